@@ -92,9 +92,9 @@ RowVerdict TestRow(std::string_view address, std::string_view host, std::string_
 // or a drive path.
 bool UnlistedAllowed(std::string_view address) {
   if (Settings.SecurityOff) return false;
-  return address.starts_with("file:") ||
-         (Settings.UseMailTo && address.find("mailto:") != npos) ||
-         (Settings.UseFtp && address.find("ftp:") != npos) || address.starts_with("\\\\") ||
+  const std::string scheme = UrlScheme(address);
+  return scheme == "file" || (Settings.UseMailTo && scheme == "mailto") ||
+         (Settings.UseFtp && scheme == "ftp") || address.starts_with("\\\\") ||
          address.substr(1).starts_with(":\\");
 }
 

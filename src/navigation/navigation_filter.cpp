@@ -79,8 +79,8 @@ NavigationDecision MainDecision(NavigationContext& context, const std::string& u
   // Taken from this address on every path, so a stale flag never skips the site check.
   javaScriptFlag = IsJavaScriptUrl(url);
   if (!Settings.SecurityOff) {
-    if (Contains(url, "mailto:")) return Settings.UseMailTo ? ndHandOffMail : ndRefuseItem;
-    if (!Settings.UseFtp && Contains(url, "ftp:")) return ndRefuseItem;
+    if (HasScheme(url, "mailto")) return Settings.UseMailTo ? ndHandOffMail : ndRefuseItem;
+    if (!Settings.UseFtp && HasScheme(url, "ftp")) return ndRefuseItem;
   }
   if (Settings.SiteControlOff || javaScriptFlag) return ndAllowKeepState;
   return CheckSite(context, url, host);
@@ -92,8 +92,8 @@ NavigationDecision PopupDecision(NavigationContext& context, const std::string& 
   if (AdminMode) return ndAllowUnrestricted;
   if (Settings.SecurityOff) return ndAllow;
   if (HasRefusedFileType(url)) return ndRefuseItem;
-  if (!Settings.UseMailTo && Contains(url, "mailto:")) return ndRefuseItem;
-  if (!Settings.UseFtp && Contains(url, "ftp:")) return ndRefuseItem;
+  if (!Settings.UseMailTo && HasScheme(url, "mailto")) return ndRefuseItem;
+  if (!Settings.UseFtp && HasScheme(url, "ftp")) return ndRefuseItem;
   javaScriptFlag = IsJavaScriptUrl(url);
   if (Settings.SiteControlOff || javaScriptFlag) return ndAllow;
   return CheckSite(context, url, host);
@@ -133,7 +133,8 @@ NavigationDecision FilterMainNavigation(NavigationContext& context, const std::s
   PendingSite.Domain = host;
   PendingSite.Note.clear();
   PendingSite.Codes.clear();
-  // A launcher link is recognised anywhere in the address, and even when unlocked.
+  // A launcher link is recognised anywhere in the address, and even when unlocked; it never
+  // loads a page, so no forbidden site opens through it.
   if (Contains(url, "run:")) {
     context.RunLauncherLink(url);
     return ndLaunchProgram;

@@ -23,10 +23,10 @@ constexpr std::array<std::string_view, 5> kSchemePrefixes{"https", "http", "ftp"
                                                           kFileScheme};
 
 // Marks of a local path that the browser may show as a page or a document.
-constexpr std::array<std::string_view, 23> kPageTypeMarkers{
-    ".htm", ".phtm", ".dhtm", ".shtm", ".php",  ".xml", ".wml", ".jsp",
-    ".js",  ".xsl",  ".sgml", ".csp",  ".swf",  ".cmf", ".cgi", ".pl",
-    ".doc", ".xls",  ".ppt",  ".pps",  "javascript:", ".aspx", ".asp"};
+// A drive path never has a script scheme, so no "javascript:" text makes one a page.
+constexpr std::array<std::string_view, 22> kPageTypeMarkers{
+    ".htm", ".phtm", ".dhtm", ".shtm", ".php", ".xml", ".wml", ".jsp",  ".js",  ".xsl", ".sgml",
+    ".csp", ".swf",  ".cmf",  ".cgi",  ".pl",  ".doc", ".xls", ".ppt", ".pps", ".aspx", ".asp"};
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != npos;
@@ -81,11 +81,39 @@ std::string_view AuthorityHost(std::string_view text) {
   return at == npos ? authority : authority.substr(at + 1);
 }
 
-// True at the first non-empty entry that occurs in the URL, case-sensitively.
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Every "%" with two hex digits becomes its byte, once, as the server decodes the path.
+std::string PercentDecoded(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+    if (low < 0) {
+      decoded += text[i];
+      continue;
+    }
+    decoded += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return decoded;
+}
+
+// The address as a server reads the file name in it: percent-decoded, then lower-cased.
+std::string FoldedUrl(std::string_view url) { return LowerAscii(PercentDecoded(url)); }
+
+// True at the first non-empty entry that occurs in the URL, without regard to case.
 bool ContainsListEntry(std::string_view url, const std::vector<std::string>& entries) {
   if (url.size() < 2) return false;
-  return std::any_of(entries.begin(), entries.end(), [url](const std::string& entry) {
-    return !entry.empty() && Contains(url, entry);
+  const std::string folded = FoldedUrl(url);
+  return std::any_of(entries.begin(), entries.end(), [&folded](const std::string& entry) {
+    return !entry.empty() && Contains(folded, LowerAscii(entry));
   });
 }
 
@@ -137,6 +165,19 @@ std::string StripRuleChar(std::string_view text) {
   return stripped;
 }
 
+std::string UrlScheme(std::string_view url) {
+  const std::string_view text = TrimControls(url);
+  const auto colon = text.find(':');
+  if (colon == npos) return {};
+  std::string scheme;
+  for (char c : text.substr(0, colon)) {
+    if (c != '\t' && c != '\n' && c != '\r') scheme += c;
+  }
+  return LowerAscii(scheme);
+}
+
+bool HasScheme(std::string_view url, std::string_view scheme) { return UrlScheme(url) == scheme; }
+
 bool IsLocalNonPageFile(std::string_view url) {
   if (!HasDriveLetter(url)) return false;
   return std::none_of(kPageTypeMarkers.begin(), kPageTypeMarkers.end(),
@@ -144,20 +185,18 @@ bool IsLocalNonPageFile(std::string_view url) {
 }
 
 bool IsCloseScript(std::string_view url) {
-  return Contains(LowerAscii(url), ".close()");
+  return IsJavaScriptUrl(url) && Contains(LowerAscii(url), ".close()");
 }
 
 bool IsMoveToScript(std::string_view url) {
-  return Contains(LowerAscii(url), ".moveto(");
+  return IsJavaScriptUrl(url) && Contains(LowerAscii(url), ".moveto(");
 }
 
 bool IsPrintScript(std::string_view url) {
-  return Contains(LowerAscii(url), ".print(");
+  return IsJavaScriptUrl(url) && Contains(LowerAscii(url), ".print(");
 }
 
-bool IsJavaScriptUrl(std::string_view url) {
-  return Contains(LowerAscii(url), "javascript:");
-}
+bool IsJavaScriptUrl(std::string_view url) { return HasScheme(url, "javascript"); }
 
 bool HasForbiddenExt(std::string_view url) {
   return ContainsListEntry(url, Settings.ForbiddenExt);
@@ -167,7 +206,9 @@ bool HasAvailableExt(std::string_view url) {
   return ContainsListEntry(url, Settings.AvailableExt);
 }
 
-bool UrlNamesFile(std::string_view url) {
+bool UrlNamesFile(std::string_view rawUrl) {
+  const std::string decoded = PercentDecoded(rawUrl);
+  std::string_view url = decoded;
   if (url.starts_with("http://")) {
     url.remove_prefix(7);
   } else if (url.starts_with("https://")) {

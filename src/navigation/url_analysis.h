@@ -24,12 +24,21 @@ UrlHost GetUrlHost(std::string_view url);
 // Trimmed, lower-cased, one leading rule character removed.
 std::string StripRuleChar(std::string_view text);
 
+// The scheme of an address, lower-cased: the text before its first ":", without the blanks
+// and control characters that the engine ignores around an address and the tabs and line
+// breaks it ignores inside one. Empty when there is no ":". An address is a script, mail or
+// ftp address by its scheme only, never by such a text in its path, query or fragment.
+std::string UrlScheme(std::string_view url);
+bool HasScheme(std::string_view url, std::string_view scheme);
+
 bool IsLocalNonPageFile(std::string_view url);
+// Window scripts are "javascript:" addresses that call close(), moveTo() or print().
 bool IsCloseScript(std::string_view url);
 bool IsMoveToScript(std::string_view url);
 bool IsPrintScript(std::string_view url);
 bool IsJavaScriptUrl(std::string_view url);
-// Against the settings' forbidden and available extension lists.
+// Against the settings' forbidden and available extension lists, on the percent-decoded,
+// case-folded address: "SETUP.EXE" and "setup.%65xe" name the same file as "setup.exe".
 bool HasForbiddenExt(std::string_view url);
 bool HasAvailableExt(std::string_view url);
 bool UrlNamesFile(std::string_view url);

@@ -66,6 +66,10 @@ TEST_F(ExplainTest, MainWindowDecisions) {
       {"http://library.example@evil.example/", "ndRefuseSite\tThe domain evil.example is not allowed"},
       {"http://library.example/setup.exe",
        "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
+      {"http://library.example/SETUP.EXE",
+       "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
+      {"http://library.example/setup.%65xe",
+       "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
       {"ftp://library.example/", "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
       {"javascript:void(0)", "ndAllowKeepState\tjavascript:void(0)"},
       {"mailto:info@library.example?subject=a;b",
@@ -81,6 +85,17 @@ TEST_F(ExplainTest, MainWindowDecisions) {
   ASSERT_EQ(lines.size(), std::size(cases));
   for (std::size_t i = 0; i < lines.size(); ++i)
     EXPECT_EQ(lines[i], std::string(cases[i].url) + "\t" + cases[i].line);
+}
+
+TEST_F(ExplainTest, ScriptMailAndFtpTextsOutsideTheSchemeOpenNoForbiddenSite) {
+  const std::string refused = "\tndRefuseSite\tThe domain evil.example is not allowed";
+  for (const char* url : {"http://evil.example/?q=javascript:", "http://evil.example/#javascript:x",
+                          "http://evil.example/javascript:x/", "HTTP://EVIL.EXAMPLE/?JAVASCRIPT:",
+                          "http://javascript:x@evil.example/", "http://evil.example/?mailto:x",
+                          "http://evil.example/ftp://x"}) {
+    EXPECT_EQ(Explain({url})[0], url + refused);
+    EXPECT_EQ(Explain({"--popup", url})[0], url + refused) << "pop-up";
+  }
 }
 
 TEST_F(ExplainTest, RuleRowsComeFirstOnceSorted) {

@@ -107,6 +107,10 @@ TEST_F(SiteListTest, UnlistedAddressesPassByTheirFormAndTheSettings) {
       {false, false, false, "ftp://files.example/pub", false},
       {false, false, true, "ftp://files.example/pub", true},
       {false, true, true, "http://town.example/", false},
+      {false, true, true, "http://town.example/?mailto:desk", false},
+      {false, true, true, "http://town.example/ftp://x", false},
+      {false, true, true, "http://mailto:x@town.example/", false},
+      {false, true, true, " MailTo:desk@town.example", true},
   };
   AddSite("Library", "library.example", "http://library.example/");
   for (const Case& c : cases) {

@@ -113,6 +113,33 @@ TEST_F(NavigationFilterTest, DecisionsOfBothWindows) {
   }
 }
 
+// A forbidden site stays refused whatever scheme-like text it carries outside its scheme,
+// with mail and ftp allowed or not; real script, mail and ftp addresses keep their steps.
+TEST_F(NavigationFilterTest, SchemeTextsOutsideTheSchemeOpenNothing) {
+  const std::vector<std::string> placements = {
+      "http://evil.example/?q=$", "http://evil.example/#$x", "http://evil.example/$x/",
+      "http://$x@evil.example/",  "HTTP://EVIL.EXAMPLE/?$",  "http://evil.example/?a=1&b=$x"};
+  for (const char* text : {"javascript:", "JavaScript:", "mailto:", "MAILTO:", "ftp:", "Ftp:"}) {
+    for (std::string url : placements) {
+      url.replace(url.find('$'), 1, text);
+      for (bool allowSchemes : {true, false}) {
+        Reset();
+        Settings.UseMailTo = Settings.UseFtp = allowSchemes;
+        EXPECT_EQ(DecisionName(Main(url)), DecisionName(ndRefuseSite)) << url << " (main)";
+        EXPECT_FALSE(mainScript_) << url;
+        EXPECT_TRUE(context_.mailed.empty()) << url;
+        EXPECT_EQ(DecisionName(Popup(url)), DecisionName(ndRefuseSite)) << url << " (pop-up)";
+      }
+    }
+  }
+  Reset();
+  EXPECT_EQ(DecisionName(Main(" JavaScript:void(0)")), DecisionName(ndAllowKeepState));
+  EXPECT_EQ(DecisionName(Main("\tMAILTO:a@b.example")), DecisionName(ndHandOffMail));
+  Settings.UseFtp = false;
+  EXPECT_EQ(DecisionName(Main("FTP://a.example/")), DecisionName(ndRefuseItem));
+  EXPECT_EQ(DecisionName(Popup("FTP://a.example/")), DecisionName(ndRefuseItem));
+}
+
 TEST_F(NavigationFilterTest, StateAndStatusTextFollowTheDecision) {
   context_.listed = {"http://a.example/"};
   Main("http://a.example/");

@@ -120,12 +120,38 @@ TEST(IsLocalNonPageFile, DrivePathsWithoutAPageMarker) {
       {"d:/scripts/run.pl", false},
       {"d:/app/page.aspx", false},
       {"d:/app/page.asp", false},
-      {"d:javascript:void(0)", false},
+      {"d:javascript:void(0)", true},  // its scheme is the drive letter, not a script
+      {"c:\\kiosk\\notes.txt#javascript:", true},
   };
   for (const auto& [url, expected] : cases) EXPECT_EQ(IsLocalNonPageFile(url), expected) << url;
 }
 
-TEST(ScriptTests, LowerCasedSubstringsAnywhere) {
+TEST(Schemes, OnlyTheTextBeforeTheFirstColonCounts) {
+  struct Case {
+    std::string url;
+    std::string scheme;
+  };
+  const Case cases[] = {
+      {"javascript:void(0)", "javascript"},
+      {" \t JavaScript:x", "javascript"},
+      {"java\tscr\nipt:x", "javascript"},  // the engine drops tabs and line breaks
+      {"\x01MAILTO:a@b.example ", "mailto"},
+      {"ftp://files.example/", "ftp"},
+      {"http://evil.example/?q=javascript:", "http"},
+      {"http://evil.example/#javascript:x", "http"},
+      {"http://evil.example/javascript:x/", "http"},
+      {"http://javascript:x@evil.example/", "http"},
+      {"HTTP://EVIL.EXAMPLE/?JAVASCRIPT:", "http"},
+      {"evil.example/?mailto:x", "evil.example/?mailto"},
+      {"no colon", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UrlScheme(c.url), c.scheme) << c.url;
+  EXPECT_TRUE(HasScheme("Mailto:x", "mailto"));
+  EXPECT_FALSE(HasScheme("http://x/?mailto:x", "mailto"));
+}
+
+TEST(ScriptTests, ScriptAddressesByTheirSchemeOnly) {
   struct Case {
     std::string url;
     bool close, moveTo, print, javaScript;
@@ -135,8 +161,11 @@ TEST(ScriptTests, LowerCasedSubstringsAnywhere) {
       {"JavaScript:Window.Close ()", false, false, false, true},
       {"javascript:self.MoveTo(0,0)", false, true, false, true},
       {"javascript:window.PRINT()", false, false, true, true},
-      {"http://shop.example/go?u=javascript:x", false, false, false, true},
-      {"http://shop.example/a.close().moveto(.print(", true, true, true, false},
+      {" \tjavascript:window.close()", true, false, false, true},
+      {"http://shop.example/go?u=javascript:x", false, false, false, false},
+      {"http://shop.example/#javascript:window.close()", false, false, false, false},
+      {"http://javascript:window.close()@shop.example/", false, false, false, false},
+      {"http://shop.example/a.close().moveto(.print(", false, false, false, false},
       {"http://shop.example/close()", false, false, false, false},
       {"", false, false, false, false},
   };
@@ -164,13 +193,17 @@ class ExtensionLists : public ::testing::Test {
   std::vector<std::string> savedAvailable_;
 };
 
-TEST_F(ExtensionLists, CaseSensitiveMatchAnywhereInTheUrl) {
-  Settings.ForbiddenExt = {"", ".exe", "q"};
+TEST_F(ExtensionLists, DecodedCaseFoldedMatchAnywhereInTheUrl) {
+  Settings.ForbiddenExt = {"", ".Exe", "q"};
   Settings.AvailableExt = {};
   const std::pair<std::string, bool> cases[] = {
       {"http://shop.example/setup.exe", true},
       {"http://shop.exel.example/", true},
-      {"http://shop.example/SETUP.EXE", false},
+      {"http://shop.example/SETUP.EXE", true},
+      {"http://shop.example/setup.%65xe", true},
+      {"http://shop.example/setup%2EEXE", true},
+      {"http://shop.example/setup.%2565xe", false},  // decoded once, as the server does
+      {"http://shop.example/setup.e%", false},
       {"http://shop.example/?f=a.exe", true},
       {"qy", true},
       {"q", false},  // one character never matches
@@ -189,7 +222,7 @@ TEST_F(ExtensionLists, EachTestReadsItsOwnList) {
   EXPECT_TRUE(HasAvailableExt("http://shop.example/a.pdf"));
   EXPECT_FALSE(HasAvailableExt("http://shop.example/a.exe"));
   EXPECT_FALSE(HasForbiddenExt("http://shop.example/a.pdf"));
-  EXPECT_FALSE(HasAvailableExt("http://shop.example/a.PDF"));
+  EXPECT_TRUE(HasAvailableExt("http://shop.example/a.PDF"));
   Settings.ForbiddenExt = {};
   EXPECT_FALSE(HasForbiddenExt("http://shop.example/a.exe"));
 }
@@ -200,6 +233,7 @@ TEST(UrlNamesFile, DotInTheLastPathSegment) {
       {"http://shop.example/", false},
       {"http://shop.example/docs/report", false},
       {"http://shop.example/docs/report.pdf", true},
+      {"http://shop.example/docs/report%2Epdf", true},
       {"http://shop.example/find?f=a/b", false},
       {"HTTP://shop.example", true},
       {"https://shop.example", false},
