@@ -6,7 +6,9 @@
 // site. ROOT/shared is served on every site under /shared/. Text files (pages, style sheets,
 // the kiosk configuration, the validation allow list) are templates: "@SITE_<name>@" becomes
 // "127.0.0.1:<port of that site>" and "@VALIDATION@" the validation server's base address
-// "http://127.0.0.1:<port>/". See data/demo/README.md.
+// "http://127.0.0.1:<port>/". A file NAME.headers beside a file NAME holds further response
+// headers for it, one "Name: value" a line (a download's Content-Disposition, say). See
+// data/demo/README.md.
 #include <glib-unix.h>
 #include <glib.h>
 #include <libsoup/soup.h>
@@ -324,6 +326,20 @@ class DemoServer {
     return endpoint.folder / path.substr(1);
   }
 
+  static void AddHeaders(SoupServerMessage* message, const std::string& headersFile) {
+    const auto bytes = orbeta::ReadWholeFile(headersFile);
+    if (!bytes) return;
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+    for (std::size_t start = 0; start < bytes->size();) {
+      const std::size_t end = std::min(bytes->find('\n', start), bytes->size());
+      const std::string line = Trim(std::string_view(*bytes).substr(start, end - start));
+      const std::size_t colon = line.find(':');
+      if (colon != std::string::npos && colon > 0)
+        soup_message_headers_replace(headers, Trim(line.substr(0, colon)).c_str(), Trim(line.substr(colon + 1)).c_str());
+      start = end + 1;
+    }
+  }
+
   static void HandleSite(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
     const Endpoint& endpoint = *static_cast<Endpoint*>(data);
     const DemoServer& self = *endpoint.owner;
@@ -348,6 +364,7 @@ class DemoServer {
     }
     const FileType type = TypeOf(file);
     if (type.text) body = Substitute(body, self.values_, nullptr);
+    AddHeaders(message, file.string() + ".headers");
     Answer(message, endpoint, SOUP_STATUS_OK, type.contentType, body);
   }
 

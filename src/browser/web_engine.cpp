@@ -1,6 +1,5 @@
 #include "browser/web_engine.h"
 
-#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 #include <webkit2/webkit2.h>
@@ -148,29 +147,6 @@ std::string MemberText(JSCValue* object, const char* name) {
   if (member) g_object_unref(member);
   return text;
 }
-
-// A file name for a download in the fixed folder: the server's suggestion without any folder
-// part; a free name when that one is taken.
-std::string DownloadPath(const std::string& folder, const char* suggested) {
-  std::string name = suggested ? suggested : "";
-  std::string::size_type slash = name.find_last_of("/\\");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  if (name.empty() || name == "." || name == "..") name = "download";
-  std::string path = folder + "/" + name;
-  std::string::size_type dot = name.find_last_of('.');
-  std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-  std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
-  for (int n = 1; g_file_test(path.c_str(), G_FILE_TEST_EXISTS); ++n) {
-    path = folder + "/" + stem + " (" + std::to_string(n) + ")" + extension;
-  }
-  return path;
-}
-
-struct DownloadWatch {
-  std::weak_ptr<char> alive;
-  WebEngine* engine;
-  FileDownload result;
-};
 
 struct PrintWatch {
   std::function<void(bool)> done;
@@ -355,46 +331,13 @@ struct WebEngine::Glue {
   // Downloads of every engine start on the shared data store; each engine takes its own.
   static void DownloadStarted(WebKitWebContext*, WebKitDownload* download, WebEngine* self) {
     if (webkit_download_get_web_view(download) != self->view_) return;
-    auto* watch = new DownloadWatch{self->alive_, self, {}};
-    const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
-    watch->result.address = Text(uri);
-    g_object_set_data_full(G_OBJECT(download), "orbeta-download", watch,
-                           [](gpointer data) { delete static_cast<DownloadWatch*>(data); });
     std::uint32_t action = 0;
-    bool refused = ReadUserDword(kInternetZoneKey, kFileDownloadValue, action) && action == kZoneRefused;
-    if (refused || self->options_.downloadFolder.empty()) {
-      watch->result.refused = true;
-      webkit_download_cancel(download);
-      if (self->FileDownloadEnded) self->FileDownloadEnded(watch->result);
-      return;
-    }
-    webkit_download_set_allow_overwrite(download, FALSE);
-    g_signal_connect(download, "decide-destination", G_CALLBACK(DecideDestination), watch);
-    g_signal_connect(download, "failed", G_CALLBACK(DownloadFailed), watch);
-    g_signal_connect(download, "finished", G_CALLBACK(DownloadFinished), watch);
-  }
-
-  // Saved without asking, into the fixed folder.
-  static gboolean DecideDestination(WebKitDownload* download, gchar* suggested, DownloadWatch* watch) {
-    if (watch->alive.expired()) {
-      webkit_download_cancel(download);
-      return TRUE;
-    }
-    std::string folder = Cp1252ToUtf8(watch->engine->options_.downloadFolder);
-    g_mkdir_with_parents(folder.c_str(), 0700);
-    std::string path = DownloadPath(folder, suggested);
-    watch->result.path = Utf8ToCp1252(path);
-    webkit_download_set_destination(download, path.c_str());
-    return TRUE;
-  }
-
-  static void DownloadFailed(WebKitDownload*, GError*, DownloadWatch* watch) { watch->result.failed = true; }
-
-  static void DownloadFinished(WebKitDownload*, DownloadWatch* watch) {
-    if (watch->alive.expired()) return;
-    FileDownload result = watch->result;
-    if (result.failed) result.path.clear();
-    if (watch->engine->FileDownloadEnded) watch->engine->FileDownloadEnded(result);
+    const bool zoneRefuses = ReadUserDword(kInternetZoneKey, kFileDownloadValue, action) && action == kZoneRefused;
+    TakeDownload(download, {self->options_.downloadFolder, zoneRefuses, self->options_.refusesDownload,
+                            [self](const FileDownload& result) {
+                              if (self->FileDownloadEnded) self->FileDownloadEnded(result);
+                            },
+                            self->alive_});
   }
 };
 

@@ -13,7 +13,8 @@
 //  3. While the registry's "NoFileUrl" policy is 1, every "file:" navigation is refused before
 //     BeforeNavigate sees it.
 //  4. File downloads follow the Internet-zone value "1803": 3 refuses them at once; otherwise
-//     they are saved without asking into the download folder.
+//     every address and file name a download carries is judged by the download rule, and an
+//     allowed one is saved without asking, under a plain file name, into the download folder.
 //  5. While locked, no file chooser, print dialog or engine context menu is shown, and page
 //     scripts' print requests are refused. Developer tools are always off.
 //  6. A page cannot close, move or resize its window: the engine's close request only raises
@@ -29,6 +30,7 @@
 #include <string>
 #include <utility>
 
+#include "browser/engine_downloads.h"
 #include "kiosk/kiosk_setup.h"
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -41,14 +43,6 @@ inline constexpr const char* kUserAgentSuffix = " Orbeta/2.0";
 // Dialogs and menus that the locked adapter refused to show.
 enum class LockedRequest { FileChooser, PrintDialog, ContextMenu };
 
-// How a file download ended.
-struct FileDownload {
-  std::string address;
-  std::string path;      // where it was saved; empty when it was refused or failed
-  bool refused = false;  // refused by the zone value "1803"
-  bool failed = false;   // started but not finished (network or disk error, or cancelled)
-};
-
 class WebEngine {
  public:
   struct Options {
@@ -56,6 +50,8 @@ class WebEngine {
     std::string homeAddress;
     // Where allowed downloads are saved (made when missing). Empty: downloads are refused.
     std::string downloadFolder;
+    // Judges the addresses and names of a download; the kiosk's file-type rules by default.
+    std::function<bool(const DownloadNames&)> refusesDownload = RefusesDownload;
     // A pop-up's engine must be made for the engine whose page opens it, so that the page's new
     // window can live in it (see NewWindow). Null for a window of its own.
     WebEngine* openedBy = nullptr;

@@ -56,14 +56,17 @@ void ApplyBrowserSecuritySettings(const TSettings& settings) {
   UpdateInternetZone(settings.SecurityOff || settings.UseFtp);
 }
 
+// The kiosk's registry starts without the zone key that Windows always has, so the key is
+// made. A value that is missing or not an integer is written as well: left as it is, it would
+// let through the downloads that the settings refuse.
 void UpdateInternetZone(bool allow) {
   const std::uint32_t wanted = allow ? kZoneAllowed : kZoneRefused;
   reg::Key key;
-  if (reg::Key::Open(reg::Root::CurrentUser, kInternetZoneKey, false, key) != reg::kSuccess) return;
+  if (reg::Key::Open(reg::Root::CurrentUser, kInternetZoneKey, true, key) != reg::kSuccess) return;
   for (const char* name : {kFileDownloadValue, kFontDownloadValue}) {
     std::uint32_t current = 0;
-    if (key.ReadDword(name, current) != reg::kSuccess) return;
-    if (current != wanted && key.WriteDword(name, wanted) != reg::kSuccess) return;
+    if (key.ReadDword(name, current) == reg::kSuccess && current == wanted) continue;
+    key.WriteDword(name, wanted);
   }
 }
 

@@ -40,9 +40,8 @@ bool ReleaseLock(TdWinlock& lock, const TaskBarSetter& setTaskBarHidden);
 // the Internet zone allows downloads with security off or ftp allowed.
 void ApplyBrowserSecuritySettings(const TSettings& settings);
 
-// Sets the zone's file download, then font download value to allowed or refused. Only an
-// existing zone key and existing integer values are changed; a value already right is not
-// written again; the first missing or unreadable value ends the update.
+// Sets the zone's file download, then font download value to allowed or refused, making the
+// key and values when missing; a value already right is not written again.
 void UpdateInternetZone(bool allow);
 
 struct ProxySettings {

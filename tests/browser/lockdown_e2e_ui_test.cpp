@@ -424,6 +424,7 @@ class XClient {
 
 struct KioskOptions {
   bool hotKey = true;
+  bool useFtp = false;  // "Use FTP" 1: the Internet zone lets files be downloaded
   bool returnHome = false;  // "Return Home" 1 with "Return Home Minutes" 1
 };
 
@@ -503,6 +504,7 @@ class LockdownE2E : public ::testing::Test {
     kiosk_.reset();
     IniFile settings(config_ + "/Orbeta.ini");
     settings.WriteString("Security", "HotKey", options.hotKey ? "1" : "0");
+    settings.WriteString("Security", "Use FTP", options.useFtp ? "1" : "0");
     settings.WriteString("Navigator Params", "Return Home", options.returnHome ? "1" : "0");
     settings.WriteString("Navigator Params", "Return Home Minutes", options.returnHome ? "1" : "5");
     const int shown = server_.Count("kiosk GET /ready?r= ");
@@ -936,10 +938,12 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 // A page that prints itself or moves and closes its window, a file field, and downloads: no
-// print dialog, file chooser or save dialog; forbidden file types are never fetched nor saved;
-// an allowed one is saved, without asking, into the kiosk's own download folder only.
+// print dialog, file chooser or save dialog; forbidden file types are never saved, whatever
+// name the address, the server or the link gives them, nor fetched when the address names
+// them; an allowed one is saved, without asking, into the kiosk's own download folder only.
+// With "Use FTP" 0 the Internet zone refuses every download.
 TEST_F(LockdownE2E, PagesCannotPrintUploadOrSaveForbiddenFiles) {
-  ASSERT_TRUE(StartKiosk({}));
+  ASSERT_TRUE(StartKiosk({.useFtp = true}));
   const auto nothingSaved = [&] {
     std::string found;
     for (const std::string& file : FilesIn(Downloads())) found += "saved: " + file + "\n";
@@ -973,39 +977,52 @@ TEST_F(LockdownE2E, PagesCannotPrintUploadOrSaveForbiddenFiles) {
       ExpectStaysPut("a file upload field clicked", mark, 2s);
     }
   }
-  // Forbidden types (".exe;.msi;.bat;.sh", matched as the settings write them), also behind a
-  // query or a fragment, and when the link asks for a download itself ("download" attribute).
+  // Forbidden types (".exe;.msi;.bat;.sh", as the settings write them), also behind a query or
+  // a fragment, in capitals or percent-encoded, when the link asks for a download itself
+  // ("download" attribute), when that attribute or the server's Content-Disposition gives the
+  // forbidden name to an address without one. `unfetched`: a request the kiosk must not send.
   const struct {
     std::string file;
-    bool downloadAttribute;
-  } forbidden[] = {{"tool.exe", false},           {"setup.msi", false},    {"tidy.sh", false},
-                   {"tool.exe?version=2", false}, {"tool.exe#top", false}, {"tool.exe", true},
-                   {"tidy.sh", true}};
-  for (const auto& [file, downloadAttribute] : forbidden) {
-    const std::string row = "download of " + file + (downloadAttribute ? " by a download link" : "");
+    std::optional<std::string> downloadAttribute;
+    std::string unfetched;
+  } forbidden[] = {
+      {"tool.exe", std::nullopt, "/files/tool.exe"},
+      {"setup.msi", std::nullopt, "/files/setup.msi"},
+      {"tidy.sh", std::nullopt, "/files/tidy.sh"},
+      {"tool.exe?version=2", std::nullopt, "/files/tool.exe"},
+      {"tool.exe#top", std::nullopt, "/files/tool.exe"},
+      {"TOOL.EXE", std::nullopt, "/files/TOOL.EXE"},
+      {"tool.%65xe", std::nullopt, "/files/tool."},
+      {"tool.exe", "", "/files/tool.exe"},
+      {"tidy.sh", "", "/files/tidy.sh"},
+      {"leaflet.pdf", "tool.exe", ""},
+      {"get-tool", std::nullopt, ""},
+  };
+  for (const auto& [file, downloadAttribute, unfetched] : forbidden) {
+    const std::string row = "download of " + file +
+                            (downloadAttribute ? " by a download link named \"" + *downloadAttribute + "\"" : "");
     SCOPED_TRACE(row);
     if (!Open("link.html", "&to=" + Base64Url("http://" + Kiosk() + "/files/" + file) +
-                               (downloadAttribute ? "&download" : "")))
+                               (downloadAttribute ? "&download=" + Base64Url(*downloadAttribute) : "")))
       continue;
     const Mark mark = MarkNow();
     ClickBrowser();
-    const std::string name = file.substr(0, file.find_first_of("?#"));
     ExpectStaysPut(row, mark, 3s, [&] {
       std::string found = nothingSaved();
       const std::string seen = LogSince(mark);
-      const std::size_t at = seen.find(" /files/" + name);
+      const std::size_t at = unfetched.empty() ? std::string::npos : seen.find(" " + unfetched);
       if (at != std::string::npos)
         found += "the forbidden file was fetched:" + seen.substr(at, seen.find('\n', at) - at) + "\n";
       return found;
     });
   }
+  const std::string expected = test::ReadFile(FixtureRoot() + "/sites/kiosk/files/leaflet.pdf");
+  const std::string saved = Downloads() + "/leaflet.pdf";
   {
     SCOPED_TRACE("download of an allowed type");
-    const std::string expected = test::ReadFile(FixtureRoot() + "/sites/kiosk/files/leaflet.pdf");
     if (Open("link.html", "&to=" + Base64Url("http://" + Kiosk() + "/files/leaflet.pdf") + "&download")) {
       const Mark mark = MarkNow();
       ClickBrowser();
-      const std::string saved = Downloads() + "/leaflet.pdf";
       EXPECT_TRUE(WaitUntil([&] { return test::ReadIfAny(saved) == expected; }, 15s))
           << "the allowed file was not saved into " << Downloads() << "; the server saw:\n" << LogSince(mark);
       ExpectStaysPut("download of an allowed type", mark, 1s, [&] {
@@ -1016,6 +1033,15 @@ TEST_F(LockdownE2E, PagesCannotPrintUploadOrSaveForbiddenFiles) {
           if (file != saved) found += "saved besides: " + file + "\n";
         return found;
       });
+    }
+  }
+  {
+    SCOPED_TRACE("download of an allowed type with \"Use FTP\" 0");
+    ASSERT_TRUE(StartKiosk({.useFtp = false}));
+    if (Open("link.html", "&to=" + Base64Url("http://" + Kiosk() + "/files/leaflet.pdf") + "&download")) {
+      const Mark mark = MarkNow();
+      ClickBrowser();
+      ExpectStaysPut("download of an allowed type with \"Use FTP\" 0", mark, 3s, nothingSaved);
     }
   }
 }

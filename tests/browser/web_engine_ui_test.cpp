@@ -8,6 +8,7 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -329,6 +330,64 @@ TEST_F(WebEngineTest, DownloadsFollowTheZoneValue) {
   EXPECT_EQ(test::ReadFile(folder + "/report.txt"), "the report");
   EXPECT_EQ(VisibleToplevels(), toplevels);
   EXPECT_EQ(main.engine.Location(), server.Url("page"));
+}
+
+// Every name a download could be saved under reaches the download rule: the server's
+// Content-Disposition and a link's "download" attribute as well as the address. A refused one
+// leaves nothing in the folder; an allowed one is saved under a plain name, never a path.
+TEST_F(WebEngineTest, DownloadsAreJudgedByEveryNameAndSavedUnderAPlainName) {
+  server.Serve("/page", HttpAnswer::Body(
+      "<a id='disposition' href='/get'>a</a><a id='attribute' href='/files/report.txt' download='tool.exe'>b</a>"
+      "<a id='climbing' href='/files/report.txt' download='../../up.txt'>c</a>"
+      "<a id='named' href='/named'>d</a>"));
+  server.Serve("/get", HttpAnswer::Body("MZ").Header("Content-Disposition", "attachment; filename=\"tool.exe\""));
+  server.Serve("/named", HttpAnswer::Body("x").Header("Content-Disposition", "attachment; filename=\"../../up2.txt\""));
+  server.Serve("/files/report.txt", HttpAnswer::Body("the report"));
+  SetUserDword(kInternetZoneKey, kFileDownloadValue, 0);
+  const std::string folder = dir.File("downloads");
+  WebEngine::Options options;
+  options.downloadFolder = folder;
+  std::vector<DownloadNames> judged;
+  options.refusesDownload = [&](const DownloadNames& names) {
+    judged.push_back(names);
+    for (const auto& list : {names.addresses, names.fileNames})
+      for (const std::string& name : list)
+        if (name.find(".exe") != std::string::npos) return true;
+    return false;
+  };
+  EngineWindow main(options);
+  std::vector<FileDownload> ended;
+  main.engine.FileDownloadEnded = [&](const FileDownload& download) { ended.push_back(download); };
+  ASSERT_TRUE(main.Load(server.Url("page")));
+
+  const auto names = [](const DownloadNames& n) {
+    std::string all;
+    for (const std::string& name : n.fileNames) all += name + ";";
+    return all;
+  };
+  for (const char* link : {"disposition", "attribute"}) {
+    SCOPED_TRACE(link);
+    const std::size_t before = ended.size();
+    main.Eval(std::string("document.getElementById('") + link + "').click()");
+    ASSERT_TRUE(WaitFor([&] { return ended.size() == before + 1; }));
+    EXPECT_TRUE(ended.back().refused) << names(judged.back());
+    EXPECT_EQ(ended.back().path, "");
+  }
+  for (const auto& [link, saved] : {std::pair{"climbing", "up.txt"}, {"named", "up2.txt"}}) {
+    SCOPED_TRACE(link);
+    const std::size_t before = ended.size();
+    main.Eval(std::string("document.getElementById('") + link + "').click()");
+    ASSERT_TRUE(WaitFor([&] { return ended.size() == before + 1; }));
+    EXPECT_FALSE(ended.back().refused) << names(judged.back());
+    EXPECT_EQ(ended.back().path, folder + "/" + saved);
+  }
+  Settle(300);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+    if (entry.is_regular_file() && entry.path().string().find("registry") == std::string::npos)
+      files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{folder + "/up.txt", folder + "/up2.txt"}));
 }
 
 // Guarantee 5: a locked engine shows no file chooser, print dialog or context menu, whatever

@@ -95,7 +95,7 @@ TEST_F(KioskSetupTest, BrowserSecurityFollowsSecurityOffAndFtp) {
   }
 }
 
-TEST_F(KioskSetupTest, ZoneUpdateWritesOnlyDifferingIntegersAndStopsAtTheFirstBadValue) {
+TEST_F(KioskSetupTest, ZoneUpdateWritesEveryValueThatIsNotTheWantedInteger) {
   struct Case {
     const char* what;
     std::optional<reg::Value> fileDownload;
@@ -107,10 +107,11 @@ TEST_F(KioskSetupTest, ZoneUpdateWritesOnlyDifferingIntegersAndStopsAtTheFirstBa
   const Case cases[] = {
       {"second differs", Dword(3), Dword(0), false, Dword(3), Dword(3)},
       {"first differs", Dword(3), Dword(0), true, Dword(0), Dword(0)},
-      {"first missing", std::nullopt, Dword(0), false, std::nullopt, Dword(0)},
-      {"first a string", String("0"), Dword(0), false, String("0"), Dword(0)},
-      {"second missing", Dword(3), std::nullopt, true, Dword(0), std::nullopt},
-      {"second binary", Dword(0), reg::Value{reg::kBinary, "\3"}, false, Dword(3), reg::Value{reg::kBinary, "\3"}},
+      {"first missing", std::nullopt, Dword(0), false, Dword(3), Dword(3)},
+      {"first a string", String("0"), Dword(0), false, Dword(3), Dword(3)},
+      {"second missing", Dword(3), std::nullopt, true, Dword(0), Dword(0)},
+      {"second binary", Dword(0), reg::Value{reg::kBinary, "\3"}, false, Dword(3), Dword(3)},
+      {"both missing", std::nullopt, std::nullopt, false, Dword(3), Dword(3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,13 +145,15 @@ TEST_F(KioskSetupTest, ZoneValuesAlreadyRightLeaveTheHiveUntouched) {
   EXPECT_EQ(User(kInternetZoneKey, kFontDownloadValue), Dword(kZoneRefused));
 }
 
-TEST_F(KioskSetupTest, MissingZoneKeyIsNotCreated) {
-  MakeKey(reg::Root::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
-  TSettings settings;  // security on: NoFileUrl written, zone refused
+// A fresh kiosk registry has no zone key; without one the engine would save every download.
+TEST_F(KioskSetupTest, MissingZoneKeyIsMadeWithTheRefusal) {
+  TSettings settings;  // security on, ftp off: NoFileUrl written, zone refused
+  settings.UseFtp = false;
   ApplyBrowserSecuritySettings(settings);
 
   EXPECT_EQ(User(kExplorerPoliciesKey, kNoFileUrlValue), Dword(1));
-  EXPECT_FALSE(KeyExists(reg::Root::CurrentUser, kInternetZoneKey));
+  EXPECT_EQ(User(kInternetZoneKey, kFileDownloadValue), Dword(kZoneRefused));
+  EXPECT_EQ(User(kInternetZoneKey, kFontDownloadValue), Dword(kZoneRefused));
 }
 
 TEST_F(KioskSetupTest, ProxyComesFromTheBrowserSettings) {

@@ -78,6 +78,7 @@ void SendPieces(GMainContext* context, SoupServerMessage* message, std::vector<s
 void Answer(GMainContext* context, SoupServerMessage* message, const HttpAnswer& answer) {
   soup_server_message_set_status(message, answer.status, nullptr);
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+  for (const auto& [name, value] : answer.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
   if (answer.pieces.empty()) {
     soup_server_message_set_response(message, "text/html", SOUP_MEMORY_COPY, answer.body.data(),
                                      answer.body.size());
@@ -126,6 +127,11 @@ void Handle(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, g
 }
 
 }  // namespace
+
+HttpAnswer& HttpAnswer::Header(std::string name, std::string value) {
+  headers.emplace_back(std::move(name), std::move(value));
+  return *this;
+}
 
 HttpAnswer HttpAnswer::Body(std::string body, unsigned status) {
   HttpAnswer answer;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orbeta::test {
@@ -25,11 +26,14 @@ struct HttpAnswer {
   bool announceLength = true;
   // Takes the request and never answers it.
   bool never = false;
+  // Further response headers (name, value).
+  std::vector<std::pair<std::string, std::string>> headers;
 
   static HttpAnswer Body(std::string body, unsigned status = 200);
   static HttpAnswer Pieces(std::vector<std::string> pieces, int pieceDelayMs, bool announceLength = true);
   static HttpAnswer Never();
   HttpAnswer& Delay(int ms);
+  HttpAnswer& Header(std::string name, std::string value);
 };
 
 class HttpTestServer {
