@@ -5,7 +5,9 @@
 #include <webkit2/webkit2.h>
 
 #include <stdexcept>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/registry.h"
@@ -134,6 +136,20 @@ std::string SchemeOf(const std::string& utf8Address) {
   return result;
 }
 
+// Closes WebKit's own script dialogs inside a view: a dialog widget that goes answers its
+// dialog as a click on its close button would.
+void DestroyDialogWidgets(WebKitWebView* view) {
+  std::vector<GtkWidget*> dialogs;
+  gtk_container_forall(
+      GTK_CONTAINER(view),
+      [](GtkWidget* child, gpointer found) {
+        if (std::string_view(G_OBJECT_TYPE_NAME(child)) == "WebKitScriptDialogImpl")
+          static_cast<std::vector<GtkWidget*>*>(found)->push_back(child);
+      },
+      &dialogs);
+  for (GtkWidget* dialog : dialogs) gtk_widget_destroy(dialog);
+}
+
 std::string Text(const char* utf8) { return utf8 ? Utf8ToCp1252(utf8) : std::string(); }
 
 std::string MemberText(JSCValue* object, const char* name) {
@@ -240,6 +256,8 @@ struct WebEngine::Glue {
         if (self->DownloadBegin) self->DownloadBegin();
         break;
       case WEBKIT_LOAD_COMMITTED:
+        self->leaving_ = false;
+        self->dialogsOnPage_ = 0;
         if (self->NavigateComplete) self->NavigateComplete();
         break;
       case WEBKIT_LOAD_FINISHED:
@@ -290,6 +308,26 @@ struct WebEngine::Glue {
     webkit_file_chooser_request_cancel(request);
     if (self->LockedRefusal) self->LockedRefusal(LockedRequest::FileChooser);
     return TRUE;
+  }
+
+  static gboolean RunColorChooser(WebKitWebView*, WebKitColorChooserRequest* request, WebEngine* self) {
+    if (!self->locked_) return FALSE;
+    webkit_color_chooser_request_cancel(request);
+    if (self->LockedRefusal) self->LockedRefusal(LockedRequest::ColorChooser);
+    return TRUE;
+  }
+
+  // While the kiosk leaves the page, or once the page has had its share, a dialog is answered
+  // as it stands without being shown: an alert goes, a confirm is declined, a prompt gets no
+  // text, and "beforeunload" lets the page go.
+  static gboolean ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, WebEngine* self) {
+    if (self->leaving_ || self->dialogsOnPage_ >= kMaxScriptDialogsPerPage) {
+      if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+      return TRUE;
+    }
+    ++self->dialogsOnPage_;
+    return FALSE;  // WebKit's own dialog, inside the view
   }
 
   // A page script's print request (window.print()).
@@ -385,6 +423,8 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   g_signal_connect(view_, "context-menu", G_CALLBACK(Glue::ContextMenu), this);
   g_signal_connect(view_, "run-file-chooser", G_CALLBACK(Glue::RunFileChooser), this);
   g_signal_connect(view_, "print", G_CALLBACK(Glue::PagePrint), this);
+  g_signal_connect(view_, "run-color-chooser", G_CALLBACK(Glue::RunColorChooser), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(Glue::ScriptDialog), this);
   g_signal_connect(webkit_web_view_get_window_properties(view_), "notify::geometry",
                    G_CALLBACK(Glue::GeometryChanged), this);
   downloadHandler_ = g_signal_connect(webkit_web_view_get_context(view_), "download-started",
@@ -449,23 +489,37 @@ void WebEngine::Navigate(const std::string& address) {
   // Filtered before the load starts: a refused load never begins, so the page on screen stays
   // (WebKit would otherwise drop it when the policy refuses a load the program asked for).
   if (!AskBeforeNavigate(utf8, "")) return;
+  LeavePage();
   approvedLoad_ = scheme == "javascript" ? std::string() : utf8;
   webkit_web_view_load_uri(view_, utf8.c_str());
 }
 
 void WebEngine::GoBack() {
   if (!webkit_web_view_can_go_back(view_)) throw std::runtime_error("there is no earlier page in the history");
+  LeavePage();
   webkit_web_view_go_back(view_);
 }
 
 void WebEngine::GoForward() {
   if (!webkit_web_view_can_go_forward(view_)) throw std::runtime_error("there is no later page in the history");
+  LeavePage();
   webkit_web_view_go_forward(view_);
 }
 
 void WebEngine::GoHome() {
   if (options_.homeAddress.empty()) throw std::runtime_error("no home address is set");
   Navigate(options_.homeAddress);
+}
+
+void WebEngine::LeavePage() {
+  leaving_ = true;
+  const bool held = dialogsOnPage_ > 0 || !webkit_web_view_get_is_web_process_responsive(view_);
+  DestroyDialogWidgets(view_);
+  // A page that opened dialogs may open them again as soon as one closes, and a page that
+  // stopped answering would never take the next load: the web process goes, and the next
+  // load starts a new one.
+  if (held) webkit_web_view_terminate_web_process(view_);
+  dialogsOnPage_ = 0;
 }
 
 void WebEngine::Refresh() { webkit_web_view_reload(view_); }
@@ -545,6 +599,7 @@ void WebEngine::ForgetHistory() {
 }
 
 void WebEngine::ClearBrowsingData(std::function<void()> done) {
+  LeavePage();
   ForgetHistory();
   WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view_));
   auto* watch = new ClearWatch{alive_, this, std::move(done)};

@@ -15,8 +15,12 @@
 //  4. File downloads follow the Internet-zone value "1803": 3 refuses them at once; otherwise
 //     every address and file name a download carries is judged by the download rule, and an
 //     allowed one is saved without asking, under a plain file name, into the download folder.
-//  5. While locked, no file chooser, print dialog or engine context menu is shown, and page
-//     scripts' print requests are refused. Developer tools are always off.
+//  5. While locked, no file chooser, colour chooser, print dialog or engine context menu is
+//     shown, and page scripts' print requests are refused. Developer tools are always off.
+//  7. A page cannot keep the kiosk from leaving it: script dialogs are shown inside the view, a
+//     few a page; when the kiosk leaves a page (LeavePage) its dialog is closed, "beforeunload"
+//     is not asked, and a page that kept opening dialogs or stopped answering loses its web
+//     process, so that the next load gets through.
 //  6. A page cannot close, move or resize its window: the engine's close request only raises
 //     WindowClosing, and geometry requests only raise WindowSetBounds.
 #pragma once
@@ -41,7 +45,10 @@ namespace orbeta::browser {
 inline constexpr const char* kUserAgentSuffix = " Orbeta/2.0";
 
 // Dialogs and menus that the locked adapter refused to show.
-enum class LockedRequest { FileChooser, PrintDialog, ContextMenu };
+enum class LockedRequest { FileChooser, PrintDialog, ContextMenu, ColorChooser };
+
+// Script dialogs a page may open before further ones are answered without being shown.
+inline constexpr int kMaxScriptDialogsPerPage = 3;
 
 class WebEngine {
  public:
@@ -77,6 +84,9 @@ class WebEngine {
   void GoForward();
   // Navigates to the home address; throws std::runtime_error when none was given.
   void GoHome();
+  // The kiosk leaves the page on screen (see guarantee 7). Navigate, GoBack, GoForward, GoHome
+  // and ClearBrowsingData do this themselves before they start.
+  void LeavePage();
   void Refresh();
   void Stop();
 
@@ -103,7 +113,8 @@ class WebEngine {
   std::string UserAgent() const;
 
   // Removes cookies, storage, cache and the back/forward history of this engine's session
-  // (kept in memory only; nothing reaches the disk in the first place).
+  // (kept in memory only; nothing reaches the disk in the first place). The page on screen is
+  // left first, so that no page holds up the clearing.
   void ClearBrowsingData(std::function<void()> done = {});
   // Empties the back and forward history. The page on screen stays, and the next navigation
   // still puts it into the history: forget once the page to keep has come.
@@ -171,6 +182,8 @@ class WebEngine {
 
   Options options_;
   bool locked_ = false;
+  int dialogsOnPage_ = 0;
+  bool leaving_ = false;  // from LeavePage until the next page is committed
   WebKitWebView* view_ = nullptr;  // own reference
   Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, owned by the view
   void* userContent_ = nullptr;    // the view's WebKitUserContentManager, own reference

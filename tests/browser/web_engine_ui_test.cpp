@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 #include <gtkmm/window.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -394,9 +395,10 @@ TEST_F(WebEngineTest, DownloadsAreJudgedByEveryNameAndSavedUnderAPlainName) {
 // the page or the visitor does; unlocked, the same right click does show the engine's menu.
 TEST_F(WebEngineTest, LockedEngineShowsNoDialogOrMenu) {
   server.Serve("/page", HttpAnswer::Body(
-      "<style>#file, #print { position: absolute; left: 40px; width: 200px; height: 60px; }"
-      "#file { top: 40px; } #print { top: 160px; }</style>"
+      "<style>#file, #print, #colour { position: absolute; left: 40px; width: 200px; height: 60px; }"
+      "#file { top: 40px; } #print { top: 160px; } #colour { top: 400px; }</style>"
       "<input id='file' type='file'><button id='print' onclick='window.print()'>print</button>"
+      "<input id='colour' type='color'>"
       "<p id='text' style='position: absolute; top: 300px; left: 40px'>some text</p>"));
   EngineWindow main;
   std::vector<LockedRequest> refused;
@@ -414,8 +416,10 @@ TEST_F(WebEngineTest, LockedEngineShowsNoDialogOrMenu) {
   auto [x, y] = main.Centre("text");
   Pointer(main.engine.Widget(), x, y, 3);
   ASSERT_TRUE(WaitFor([&] { return refused.size() == 3; }));
+  main.Click("colour");
+  ASSERT_TRUE(WaitFor([&] { return refused.size() == 4; }));
   EXPECT_EQ(refused, (std::vector<LockedRequest>{LockedRequest::FileChooser, LockedRequest::PrintDialog,
-                                                 LockedRequest::ContextMenu}));
+                                                 LockedRequest::ContextMenu, LockedRequest::ColorChooser}));
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_NEAR(menus[0].first, x, 2);
   EXPECT_NEAR(menus[0].second, y, 2);
@@ -426,7 +430,70 @@ TEST_F(WebEngineTest, LockedEngineShowsNoDialogOrMenu) {
   Pointer(main.engine.Widget(), x, y, 3);
   EXPECT_TRUE(WaitFor([&] { return VisibleToplevels() > toplevels; }));
   EXPECT_EQ(menus.size(), 2u);
-  EXPECT_EQ(refused.size(), 3u);
+  EXPECT_EQ(refused.size(), 4u);
+}
+
+// The script dialogs WebKit shows in the view, as the test's own handler of the view's signal
+// sees them after the engine's; `answer` makes the test answer them at once, unshown.
+struct ShownDialogs {
+  explicit ShownDialogs(WebEngine& engine, bool answer) : answer(answer) {
+    view = engine.Widget().gobj();
+    handler = g_signal_connect(view, "script-dialog", G_CALLBACK(+[](GtkWidget*, WebKitScriptDialog* dialog, ShownDialogs* self) {
+                                 self->types.push_back(webkit_script_dialog_get_dialog_type(dialog));
+                                 return static_cast<gboolean>(self->answer);
+                               }),
+                               this);
+  }
+  ~ShownDialogs() { g_signal_handler_disconnect(view, handler); }
+  int WidgetsInView() const {
+    int count = 0;
+    gtk_container_forall(
+        GTK_CONTAINER(view),
+        [](GtkWidget* child, gpointer n) { *static_cast<int*>(n) += G_OBJECT_TYPE_NAME(child) == std::string("WebKitScriptDialogImpl"); },
+        &count);
+    return count;
+  }
+  GtkWidget* view;
+  bool answer;
+  gulong handler;
+  std::vector<WebKitScriptDialogType> types;
+};
+
+// Guarantee 7: a page gets a few dialogs; the rest are answered unshown and the page goes on.
+TEST_F(WebEngineTest, APageGetsOnlyAFewScriptDialogs) {
+  server.Serve("/page", HttpAnswer::Body(
+      "<script>let asked = 0; for (let i = 0; i < 10; ++i) { confirm('again?'); ++asked; }"
+      "fetch('/done?' + asked);</script>"));
+  EngineWindow main;
+  ShownDialogs shown(main.engine, true);
+  main.engine.Navigate(server.Url("page"));
+  ASSERT_TRUE(WaitFor([&] { return Requested("/done?10"); })) << shown.types.size() << " dialogs shown";
+  EXPECT_EQ(shown.types.size(), static_cast<std::size_t>(kMaxScriptDialogsPerPage));
+}
+
+// Guarantee 7: neither an endless chain of alerts nor "beforeunload" keeps the kiosk from
+// leaving a page, and no dialog of the page is left over the next one.
+TEST_F(WebEngineTest, LeavingAPageGetsPastItsDialogs) {
+  server.Serve("/loop", HttpAnswer::Body("<script>onload = () => { for (;;) alert('you stay'); };</script>"));
+  server.Serve("/armed", HttpAnswer::Body(
+      "<body style='height: 100%'><p id='text'>click me</p><script>"
+      "onbeforeunload = (event) => { event.preventDefault(); event.returnValue = 'stay'; };</script>"));
+  server.Serve("/home", HttpAnswer::Body("<title>home</title>"));
+  EngineWindow main;
+  ShownDialogs shown(main.engine, false);
+
+  main.engine.Navigate(server.Url("loop"));
+  ASSERT_TRUE(WaitFor([&] { return shown.types.size() == 1; }));
+  ASSERT_TRUE(main.Load(server.Url("home")));
+  EXPECT_EQ(shown.WidgetsInView(), 0);
+
+  ASSERT_TRUE(main.Load(server.Url("armed")));
+  main.Click("text");  // a page asks "beforeunload" only once the visitor has used it
+  Settle(300);
+  const std::size_t before = shown.types.size();
+  ASSERT_TRUE(main.Load(server.Url("home")));
+  EXPECT_EQ(shown.types.size(), before) << "a dialog was shown while the kiosk left the page";
+  EXPECT_EQ(shown.WidgetsInView(), 0);
 }
 
 // Guarantee 6: a page cannot close, move or resize its window; what it asks for is reported.
