@@ -330,6 +330,12 @@ struct WebEngine::Glue {
     return FALSE;  // WebKit's own dialog, inside the view
   }
 
+  // The web process this page shared with another engine was ended to free that engine (see
+  // LeavePage): the page comes back. A crash is left to the window.
+  static void WebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, WebEngine* self) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API && !self->leaving_) webkit_web_view_reload(view);
+  }
+
   // A page script's print request (window.print()).
   static gboolean PagePrint(WebKitWebView*, WebKitPrintOperation*, WebEngine* self) {
     if (!self->locked_) return FALSE;
@@ -425,6 +431,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   g_signal_connect(view_, "print", G_CALLBACK(Glue::PagePrint), this);
   g_signal_connect(view_, "run-color-chooser", G_CALLBACK(Glue::RunColorChooser), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(Glue::ScriptDialog), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Glue::WebProcessTerminated), this);
   g_signal_connect(webkit_web_view_get_window_properties(view_), "notify::geometry",
                    G_CALLBACK(Glue::GeometryChanged), this);
   downloadHandler_ = g_signal_connect(webkit_web_view_get_context(view_), "download-started",
@@ -434,6 +441,9 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
 }
 
 WebEngine::~WebEngine() {
+  // Pop-ups share the web process of their opener: a page closed in the middle of its dialogs
+  // would go on holding that process.
+  if (dialogsOnPage_ > 0) LeavePage();
   g_signal_handler_disconnect(webkit_web_view_get_context(view_), downloadHandler_);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);

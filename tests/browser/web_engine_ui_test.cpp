@@ -494,6 +494,21 @@ TEST_F(WebEngineTest, LeavingAPageGetsPastItsDialogs) {
   ASSERT_TRUE(main.Load(server.Url("home")));
   EXPECT_EQ(shown.types.size(), before) << "a dialog was shown while the kiosk left the page";
   EXPECT_EQ(shown.WidgetsInView(), 0);
+
+  // A pop-up shares the web process of its opener: closed with its alerts, it holds nothing.
+  std::unique_ptr<EngineWindow> popup;
+  main.engine.NewWindow = [&](const std::string&, bool&) {
+    popup = std::make_unique<EngineWindow>(OpenedBy(main.engine));
+    return &popup->engine;
+  };
+  main.Eval("window.open('/loop', 'held'); 0");
+  ASSERT_TRUE(WaitFor([&] { return popup && Requested("/loop"); }));
+  {
+    ShownDialogs popupShown(popup->engine, false);
+    ASSERT_TRUE(WaitFor([&] { return popupShown.types.size() == 1; }));
+  }
+  popup.reset();
+  ASSERT_TRUE(main.Load(server.Url("home")));
 }
 
 // Guarantee 6: a page cannot close, move or resize its window; what it asks for is reported.
