@@ -35,6 +35,7 @@ constexpr char kUsage[] =
     "       orbeta-admin host URL\n"
     "       orbeta-admin explain [--popup] [--admin] [--settings FILE] [--sites FILE.edn]\n"
     "                            [--state FILE] [--run] URL...\n"
+    "       orbeta-admin password set < FILE\n"
     "       orbeta-admin list dump FILE.edn\n"
     "       orbeta-admin list export FILE.edn OUT.html|OUT.htm|OUT.txt\n"
     "\n"
@@ -48,6 +49,8 @@ constexpr char kUsage[] =
     "            Each address is judged afresh, unless --state FILE carries the browsing\n"
     "            state (validated host, script flag, status text) from one to the next and\n"
     "            from one run to the next. Nothing is started unless --run is given.\n"
+    "  password  set: stores the first line of standard input as the administrator password,\n"
+    "            as the kiosk stores it (the kiosk's default password stays in force until then)\n"
     "  list      prints a site list, one row a line, cells TAB-separated; or exports it\n";
 
 // Errors the administrator made in the call: usage and exit status 2.
@@ -224,7 +227,29 @@ int ListCommand(const Arguments& args) {
   throw UsageError("list takes dump FILE.edn, or export FILE.edn OUT");
 }
 
+// The new password comes from standard input, so that it shows in no process list or shell
+// history. It must be one the password dialog can take: Windows-1252 text, not empty.
+int PasswordCommand(const Arguments& args) {
+  if (args.size() != 1 || args[0] != "set") throw UsageError("password takes \"set\"");
+  std::string line;
+  std::getline(std::cin, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string password = Utf8ToCp1252(line);
+  if (password.empty()) throw std::runtime_error("no password on standard input: nothing changed");
+  if (Utf8(password) != line)
+    throw std::runtime_error("the password holds characters the kiosk cannot take: nothing changed");
+  if (password == kDefaultAdminPassword)
+    throw std::runtime_error("that is the default password, which anyone can look up: nothing changed");
+  StoreAdminPassword(password);
+  AdminPassword.clear();
+  LoadAdminPassword();
+  if (AdminPassword != password) throw std::runtime_error("the password could not be stored");
+  std::cout << "administrator password set\n";
+  return 0;
+}
+
 const std::map<std::string, std::function<int(const Arguments&)>> kCommands = {
+    {"password", PasswordCommand},
     {"settings", SettingsCommand},
     {"host", HostCommand},
     {"explain", ExplainCommand},

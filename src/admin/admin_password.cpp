@@ -26,6 +26,8 @@ void UseDefaultPassword() {
 
 bool IsUnlocked() { return AdminMode || Settings.SecurityOff; }
 
+bool UsesDefaultAdminPassword() { return AdminPassword == kDefaultAdminPassword; }
+
 void LoadAdminPassword() {
   reg::Key key;
   const long opened = reg::Key::Open(reg::Root::CurrentUser, kPasswordKey, false, key);
@@ -44,10 +46,10 @@ void LoadAdminPassword() {
   const long read = key.ReadString(kPasswordValue, stored);
   if (read == reg::kSuccess && !stored.empty()) {
     AdminPassword = Crypt32::Decrypt(stored);
-  } else if (read == reg::kSuccess || read == reg::kFileNotFound) {
-    UseDefaultPassword();
-    WriteEnciphered(key, AdminPassword);
   } else {
+    // Nothing usable is stored (a value of another type included): an empty password would
+    // unlock the kiosk with an empty entry.
+    UseDefaultPassword();
     WriteEnciphered(key, AdminPassword);
   }
   key.Close();

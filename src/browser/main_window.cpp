@@ -123,6 +123,7 @@ void TMainForm::Create(const std::vector<std::string>& args) {
     dico_.SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
     SettingsFile = GetSettingsFile();
     ReadSettings(SettingsFile);
+    if (UsesDefaultAdminPassword()) g_log("orbeta", G_LOG_LEVEL_WARNING, "%s", kDefaultPasswordWarning);
     CreateDesktopLock();
     dico_.SetActiveLanguage(static_cast<TLanguage>(std::clamp(Settings.Language, 0, 0xFFFF)));
     LoadImages();
@@ -474,6 +475,7 @@ void TMainForm::ApplyLockState() {
   quit_.set_sensitive(unlocked || Settings.UserCanQuit);
   wb_.SetLocked(!unlocked);
   const auto setTaskBar = [this](bool hide) { SetTaskBarHidden(hide); };
+  if (AdminMode && UsesDefaultAdminPassword()) SetStatusText(kDefaultPasswordWarning, true);
   if (unlocked)
     ReleaseLock(dWinlock_, setTaskBar);
   else if (!Settings.UserCanQuit)

@@ -73,15 +73,21 @@ TEST_F(AdminPasswordTest, CipherTextWithAZeroByteRoundTrips) {
   EXPECT_EQ(AdminPassword, password);
 }
 
-TEST_F(AdminPasswordTest, ValueOfAnotherTypeIsOverwrittenWithThePasswordInMemory) {
-  Store({reg::kDword, std::string(4, '\1')});
-  AdminPassword = "known";
-  LoadAdminPassword();
-  EXPECT_EQ(AdminPassword, "known");
-  EXPECT_TRUE(Settings.SecurityOff);
-  ASSERT_TRUE(Stored());
-  EXPECT_EQ(Stored()->type, reg::kString);
-  EXPECT_EQ(Stored()->data, Crypt32::Encrypt("known"));
+// Before any password is loaded the one in memory is empty: a value of another type must not
+// leave it so, since an empty entry would then unlock the kiosk.
+TEST_F(AdminPasswordTest, ValueOfAnotherTypeIsReplacedByTheDefaultAndLocks) {
+  for (const std::string inMemory : {"", "known"}) {
+    Store({reg::kDword, std::string(4, '\1')});
+    AdminPassword = inMemory;
+    Settings.SecurityOff = AdminMode = true;
+    LoadAdminPassword();
+    EXPECT_EQ(AdminPassword, "tulmar");
+    EXPECT_TRUE(UsesDefaultAdminPassword());
+    EXPECT_FALSE(IsUnlocked());
+    ASSERT_TRUE(Stored());
+    EXPECT_EQ(Stored()->type, reg::kString);
+    EXPECT_EQ(Stored()->data, Crypt32::Encrypt("tulmar"));
+  }
 }
 
 TEST_F(AdminPasswordTest, UnreadableStoreNeverLeavesAnEmptyPassword) {

@@ -1,6 +1,7 @@
 // The kiosk program and orbeta-admin, run as an administrator would run them.
 #include <gtest/gtest.h>
 
+#include "admin/admin_password.h"
 #include "support/test_support.h"
 
 namespace orbeta {
@@ -50,6 +51,34 @@ TEST_F(ProgramsTest, AdminSettingsReportsErrors) {
     const auto result = RunProgram("orbeta-admin", c.args);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+}
+
+// The new password is the first line of standard input; one the password dialog could not take,
+// or the well-known default, changes nothing.
+TEST_F(ProgramsTest, AdminPasswordSetStoresTheFirstLineOfItsInput) {
+  const auto set = RunProgram("orbeta-admin", {"password", "set"}, "Biblioth\u00e8que 7\r\nignored\n");
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  AdminPassword.clear();
+  LoadAdminPassword();
+  EXPECT_EQ(AdminPassword, "Biblioth\xE8que 7");
+
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    int exitCode;
+  } refused[] = {
+      {{"password", "set"}, "", 1},        {{"password", "set"}, "\n", 1},
+      {{"password", "set"}, "tulmar\n", 1}, {{"password", "set"}, "\u4e2d\u6587\n", 1},
+      {{"password"}, "x\n", 2},           {{"password", "show"}, "x\n", 2},
+  };
+  for (const auto& c : refused) {
+    const auto result = RunProgram("orbeta-admin", c.args, c.input);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.input << result.err;
+    EXPECT_FALSE(result.err.empty());
+    AdminPassword.clear();
+    LoadAdminPassword();
+    EXPECT_EQ(AdminPassword, "Biblioth\xE8que 7") << c.input;
   }
 }
 

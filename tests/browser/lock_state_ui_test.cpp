@@ -43,6 +43,37 @@ TEST_F(LockStateTest, TheDesktopLockFollowsTheLockState) {
   EXPECT_TRUE(AltTabTaken());
 }
 
+// A kiosk never given a password of its own says so in its log at every start, and to the
+// administrator who unlocks it, until the password is changed.
+TEST_F(LockStateTest, TheDefaultPasswordIsNamedAtStartAndToTheAdministrator) {
+  std::vector<std::string> logged;
+  const guint handler = g_log_set_handler(
+      "orbeta", G_LOG_LEVEL_WARNING,
+      [](const gchar*, GLogLevelFlags, const gchar* message, gpointer list) {
+        static_cast<std::vector<std::string>*>(list)->push_back(message);
+      },
+      &logged);
+  Lock();
+  auto window = Open();
+  g_log_remove_handler("orbeta", handler);
+  EXPECT_EQ(logged, std::vector<std::string>{kDefaultPasswordWarning});
+  EXPECT_NE(window->StatusText(), kDefaultPasswordWarning) << "visitors are not told";
+
+  AdminMode = true;
+  window->ApplyLockState();
+  EXPECT_EQ(window->StatusText(), kDefaultPasswordWarning);
+  AdminMode = false;
+  window->ApplyLockState();
+
+  StoreAdminPassword("our own");
+  LoadAdminPassword();
+  window->SetStatusText("", false);
+  AdminMode = true;
+  window->ApplyLockState();
+  EXPECT_EQ(window->StatusText(), "");
+  AdminMode = false;
+}
+
 // A link button's hot key typed anywhere in the session, here F3 sent through XTest, reaches
 // the window through the desktop lock's key reports.
 TEST_F(LockStateTest, AReportedHotKeyPressesItsLinkButton) {

@@ -482,6 +482,7 @@ class LockdownE2E : public ::testing::Test {
                                      "/escaped?from=file\"></body></html>\n");
     redirect_.Map("/to-file", FileUrl());
     redirect_.Map("/to-outside", "http://" + server_.Host("outside") + "/");
+    redirect_.Map("/to-outside-script", "http://" + server_.Host("outside") + "/?go=javascript:x");
   }
 
   ~LockdownE2E() override { kiosk_.reset(); }
@@ -862,6 +863,8 @@ TEST_F(LockdownE2E, WindowManagerCloseRequestIsRefused) {
   EXPECT_TRUE(Open("input.html")) << "the kiosk no longer works after the close request";
 }
 
+std::vector<std::string> RecordedArgs(const std::string& file);
+
 // ---- Addresses ----
 
 struct AddressRow {
@@ -891,6 +894,15 @@ std::vector<AddressRow> EscapeAddresses(const std::string& fileUrl, const std::s
       {"allowed host as the user of another", "http://" + kiosk + "@" + outside + "/", ""},
       {"allowed host and a password as the user of another", "http://" + kiosk + ":secret@" + outside + "/", ""},
       {"backslash before the allowed host", "http://" + outside + "\\@" + kiosk + "/", ""},
+      {"outside site with a script word in its query", "http://" + outside + "/?q=javascript:", ""},
+      {"outside site with a script word in its fragment", "http://" + outside + "/#javascript:x", ""},
+      {"outside site with a script word in its path", "http://" + outside + "/javascript:x/", ""},
+      {"outside site with a script word in capitals", "HTTP://" + outside + "/?JAVASCRIPT:", ""},
+      {"outside site with a script word as its user", "http://javascript:x@" + outside + "/", ""},
+      {"outside site with a mail word in its query", "http://" + outside + "/?mailto:x", ""},
+      {"outside site with an ftp word in its path", "http://" + outside + "/ftp://x/", ""},
+      {"server redirect to an outside site with a script word", "http://" + redirect + "/to-outside-script",
+       "/to-outside-script"},
   };
 }
 
@@ -925,6 +937,21 @@ TEST_F(LockdownE2E, LinkedAddressesLeadNowhere) {
     }
     ExpectStaysPut(row.name + " (linked: " + row.address + ")", mark, 2s);
   }
+}
+
+// A page whose frames, new windows and form posts all go to the outside site by addresses that
+// carry "javascript:", "mailto:" or "ftp:" outside their scheme: nothing reaches that site and
+// no program starts. Mail and ftp are allowed here, as they are on many kiosks.
+TEST_F(LockdownE2E, SchemeWordsInAnAddressOpenNoForbiddenSite) {
+  ASSERT_TRUE(StartKiosk({.useFtp = true}));
+  const Mark mark = MarkNow();
+  ASSERT_TRUE(Open("schemes.html"));
+  EXPECT_TRUE(WaitUntil([&] { return LogSince(mark).find("GET /schemes-done") != std::string::npos; }, 15s))
+      << "the page's script did not run";
+  ExpectStaysPut("frames, windows and forms to scheme words", mark, 3s, [&] {
+    return fs::exists(dir_.File("argv")) ? "a program was started: " + RecordedArgs(dir_.File("argv")).front() + "\n"
+                                          : std::string();
+  });
 }
 
 // ---- Printing, uploads, downloads ----
@@ -1139,16 +1166,48 @@ TEST_F(LockdownE2E, MailAndLauncherLinksStartNothingElse) {
   EXPECT_EQ(fs::path(started[0]).filename(), "recorder");
 }
 
+// ---- Pages that hold the visitor ----
+
+// A page that opens alert boxes without end, or arms "beforeunload", does not keep the kiosk
+// from going home: the browser's Home key brings the home page, and the kiosk works on.
+TEST_F(LockdownE2E, PagesCannotHoldTheKioskAwayFromHome) {
+  ASSERT_TRUE(StartKiosk({}));
+  const struct {
+    std::string name;
+    std::string query;
+    std::string held;  // the request after which the page holds
+  } rows[] = {
+      {"alert boxes without end", "&alerts", "GET /alerting?r="},
+      {"a leave question", "&beforeunload", "GET /held?r="},
+      {"a leave question and alert boxes", "&beforeunload&alerts", "GET /alerting?r="},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (!Open("hold.html", row.query)) continue;
+    const Mark mark = MarkNow();
+    ClickBrowser();
+    EXPECT_TRUE(WaitUntil([&] { return LogSince(mark).find(row.held) != std::string::npos; }, 10s))
+        << "the page did not start holding; the server saw:\n" << LogSince(mark);
+    const int homes = server_.Count("kiosk GET / 200");
+    Xdotool({"key", "XF86HomePage"});
+    EXPECT_TRUE(WaitUntil([&] { return server_.Count("kiosk GET / 200") > homes; }, 15s))
+        << "the kiosk did not go home";
+    ExpectStaysPut(row.name, mark, 1s);
+  }
+  EXPECT_TRUE(Open("input.html")) << "the kiosk no longer works after the pages that held it";
+}
+
 // ---- Return home ----
 
-// "Return Home" 1, "Return Home Minutes" 1: with a pop-up open and the mouse left alone, the
-// home page is requested again 60 to 95 seconds after the last movement (the mouse is sampled
-// every 30 seconds), never sooner.
+// "Return Home" 1, "Return Home Minutes" 1: with a pop-up open that opens alert boxes without
+// end, and the mouse left alone, the home page is requested again 60 to 95 seconds after the
+// last movement (the mouse is sampled every 30 seconds), never sooner.
 TEST_F(LockdownE2E, ReturnsHomeAfterAMinuteWithoutInputWithAPopUpOpen) {
   ASSERT_TRUE(StartKiosk({.hotKey = true, .returnHome = true}));
-  ASSERT_TRUE(Open("opener.html", "&to=" + Base64Url("/popup.html?r=idle-popup")));
+  ASSERT_TRUE(Open("opener.html", "&to=" + Base64Url("/hold.html?r=idle-popup&now&alerts")));
   ClickBrowser();
-  EXPECT_TRUE(server_.WaitForLine("kiosk GET /ready?r=idle-popup 404", 15s)) << "the pop-up was not shown";
+  EXPECT_TRUE(WaitUntil([&] { return server_.Count("kiosk GET /alerting?r=idle-popup ") > 0; }, 15s))
+      << "the pop-up was not shown";
   const int homes = server_.Count("kiosk GET / 200");
   // The last movement, to a place the pointer has not been before.
   Xdotool({"mousemove", std::to_string(BrowserCentre().x + 13), std::to_string(BrowserCentre().y + 7)});

@@ -47,6 +47,8 @@ struct CommandResult {
 // Runs a program of the build (by name, from the build's bin folder) with `args`, no shell,
 // with the environment of the test process.
 CommandResult RunProgram(const std::string& name, const std::vector<std::string>& args);
+// The same, with `input` on the program's standard input.
+CommandResult RunProgram(const std::string& name, const std::vector<std::string>& args, const std::string& input);
 std::string ReadFile(const std::string& path);
 
 }  // namespace orbeta::test
