@@ -117,6 +117,9 @@ void TFIEPopup::Close() {
   if (closing_) return;
   closing_ = true;
   hide();
+  // Its page goes now, dialogs and all, not when the window is destroyed: it shares its web
+  // process with the main browser, which may be about to go home.
+  twb_.LeavePage();
   owner_.PopupClosed(*this);
 }
 

@@ -257,6 +257,7 @@ struct WebEngine::Glue {
         break;
       case WEBKIT_LOAD_COMMITTED:
         self->leaving_ = false;
+        self->leavingFor_.clear();
         self->dialogsOnPage_ = 0;
         if (self->NavigateComplete) self->NavigateComplete();
         break;
@@ -334,6 +335,17 @@ struct WebEngine::Glue {
   // LeavePage): the page comes back. A crash is left to the window.
   static void WebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, WebEngine* self) {
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API && !self->leaving_) webkit_web_view_reload(view);
+  }
+
+  // A page that stops answering while the kiosk leaves it (a script that never ends) would
+  // hold the next load for good: its web process goes, and the load starts again.
+  static void ResponsiveChanged(WebKitWebView* view, GParamSpec*, WebEngine* self) {
+    if (webkit_web_view_get_is_web_process_responsive(view) || !self->leaving_) return;
+    const std::string address = self->leavingFor_;
+    webkit_web_view_terminate_web_process(view);
+    if (address.empty()) return;
+    self->approvedLoad_ = address;
+    webkit_web_view_load_uri(view, address.c_str());
   }
 
   // A page script's print request (window.print()).
@@ -432,6 +444,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   g_signal_connect(view_, "run-color-chooser", G_CALLBACK(Glue::RunColorChooser), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(Glue::ScriptDialog), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Glue::WebProcessTerminated), this);
+  g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(Glue::ResponsiveChanged), this);
   g_signal_connect(webkit_web_view_get_window_properties(view_), "notify::geometry",
                    G_CALLBACK(Glue::GeometryChanged), this);
   downloadHandler_ = g_signal_connect(webkit_web_view_get_context(view_), "download-started",
@@ -501,6 +514,7 @@ void WebEngine::Navigate(const std::string& address) {
   if (!AskBeforeNavigate(utf8, "")) return;
   LeavePage();
   approvedLoad_ = scheme == "javascript" ? std::string() : utf8;
+  leavingFor_ = approvedLoad_;
   webkit_web_view_load_uri(view_, utf8.c_str());
 }
 
@@ -610,6 +624,7 @@ void WebEngine::ForgetHistory() {
 
 void WebEngine::ClearBrowsingData(std::function<void()> done) {
   LeavePage();
+  webkit_web_view_terminate_web_process(view_);
   ForgetHistory();
   WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view_));
   auto* watch = new ClearWatch{alive_, this, std::move(done)};

@@ -19,8 +19,9 @@
 //     shown, and page scripts' print requests are refused. Developer tools are always off.
 //  7. A page cannot keep the kiosk from leaving it: script dialogs are shown inside the view, a
 //     few a page; when the kiosk leaves a page (LeavePage) its dialog is closed, "beforeunload"
-//     is not asked, and a page that kept opening dialogs or stopped answering loses its web
-//     process, so that the next load gets through.
+//     is not asked, and a page that kept opening dialogs or stops answering loses its web
+//     process, so that the next load gets through. A fresh session (ClearBrowsingData) always
+//     starts in a new web process.
 //  6. A page cannot close, move or resize its window: the engine's close request only raises
 //     WindowClosing, and geometry requests only raise WindowSetBounds.
 #pragma once
@@ -114,7 +115,8 @@ class WebEngine {
 
   // Removes cookies, storage, cache and the back/forward history of this engine's session
   // (kept in memory only; nothing reaches the disk in the first place). The page on screen is
-  // left first, so that no page holds up the clearing.
+  // left first and its web process ended, so that no page holds up the clearing and nothing
+  // of the last visitor's pages stays in memory.
   void ClearBrowsingData(std::function<void()> done = {});
   // Empties the back and forward history. The page on screen stays, and the next navigation
   // still puts it into the history: forget once the page to keep has come.
@@ -184,6 +186,7 @@ class WebEngine {
   bool locked_ = false;
   int dialogsOnPage_ = 0;
   bool leaving_ = false;  // from LeavePage until the next page is committed
+  std::string leavingFor_;  // the address Navigate loads after LeavePage, until committed
   WebKitWebView* view_ = nullptr;  // own reference
   Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, owned by the view
   void* userContent_ = nullptr;    // the view's WebKitUserContentManager, own reference

@@ -487,6 +487,11 @@ TEST_F(WebEngineTest, LeavingAPageGetsPastItsDialogs) {
   ASSERT_TRUE(main.Load(server.Url("home")));
   EXPECT_EQ(shown.WidgetsInView(), 0);
 
+  // A script that never ends: the web process stops answering while the kiosk waits.
+  server.Serve("/busy", HttpAnswer::Body("<script>onload = () => setTimeout(() => { for (;;) {} }, 0);</script>"));
+  ASSERT_TRUE(main.Load(server.Url("busy")));
+  ASSERT_TRUE(main.Load(server.Url("home")));
+
   ASSERT_TRUE(main.Load(server.Url("armed")));
   main.Click("text");  // a page asks "beforeunload" only once the visitor has used it
   Settle(300);
@@ -508,6 +513,9 @@ TEST_F(WebEngineTest, LeavingAPageGetsPastItsDialogs) {
     ASSERT_TRUE(WaitFor([&] { return popupShown.types.size() == 1; }));
   }
   popup.reset();
+  bool cleared = false;
+  main.engine.ClearBrowsingData([&] { cleared = true; });  // as a fresh session does
+  ASSERT_TRUE(WaitFor([&] { return cleared; }));
   ASSERT_TRUE(main.Load(server.Url("home")));
 }
 
