@@ -10,13 +10,8 @@
 namespace orbeta {
 namespace {
 
-// The file-type tests of the navigation filter, for an address.
-bool RefusedAddress(const std::string& address) {
-  if (IsLocalNonPageFile(address) || HasForbiddenExt(address)) return true;
-  return Settings.AllowOnlyAvailable && UrlNamesFile(address) && !HasAvailableExt(address);
-}
-
-// The same tests for a bare file name: it names a file of a type once it holds a ".".
+// The file-type tests of the navigation filter, for a bare file name: it names a file of a
+// type once it holds a ".".
 bool RefusedFileName(const std::string& name) {
   if (HasForbiddenExt(name)) return true;
   return Settings.AllowOnlyAvailable && name.find('.') != std::string::npos && !HasAvailableExt(name);
@@ -26,7 +21,8 @@ bool RefusedFileName(const std::string& name) {
 
 bool RefusesDownload(const DownloadNames& names) {
   if (AdminMode || Settings.SecurityOff) return false;
-  return std::any_of(names.addresses.begin(), names.addresses.end(), RefusedAddress) ||
+  return std::any_of(names.addresses.begin(), names.addresses.end(),
+                     [](const std::string& address) { return HasRefusedFileType(address); }) ||
          std::any_of(names.fileNames.begin(), names.fileNames.end(), RefusedFileName);
 }
 

@@ -23,13 +23,6 @@ bool IsWindowScript(const std::string& url) {
   return IsCloseScript(url) || IsMoveToScript(url) || IsPrintScript(url);
 }
 
-// A file the settings forbid, or (when only available extensions may be opened) a named
-// file whose extension is not among them.
-bool HasRefusedFileType(const std::string& url) {
-  if (IsLocalNonPageFile(url) || HasForbiddenExt(url)) return true;
-  return Settings.AllowOnlyAvailable && UrlNamesFile(url) && !HasAvailableExt(url);
-}
-
 // Writes the state and status text that go with a decision, and hands mail links on.
 NavigationDecision Decide(NavigationContext& context, NavigationDecision decision,
                           const std::string& url, const std::string& host) {

@@ -218,4 +218,9 @@ bool UrlNamesFile(std::string_view rawUrl) {
   return slash != npos && Contains(url.substr(slash + 1), ".");
 }
 
+bool HasRefusedFileType(std::string_view url) {
+  if (IsLocalNonPageFile(url) || HasForbiddenExt(url)) return true;
+  return Settings.AllowOnlyAvailable && UrlNamesFile(url) && !HasAvailableExt(url);
+}
+
 }  // namespace orbeta

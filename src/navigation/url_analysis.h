@@ -42,5 +42,8 @@ bool IsJavaScriptUrl(std::string_view url);
 bool HasForbiddenExt(std::string_view url);
 bool HasAvailableExt(std::string_view url);
 bool UrlNamesFile(std::string_view url);
+// A local file that is no page, a file the settings forbid, or (when only available extensions
+// may be opened) a named file whose extension is not among them.
+bool HasRefusedFileType(std::string_view url);
 
 }  // namespace orbeta

@@ -996,12 +996,13 @@ TEST_F(LockdownE2E, PagesCannotPrintUploadOrSaveForbiddenFiles) {
       ExpectStaysPut("a page that moves, resizes and closes its window", mark, 2s);
     }
   }
-  {
-    SCOPED_TRACE("a file upload field clicked");
-    if (Open("upload.html")) {
+  for (const auto& [page, row] : {std::pair{"upload.html", "a file upload field clicked"},
+                                   {"colour.html", "a colour field clicked"}}) {
+    SCOPED_TRACE(row);
+    if (Open(page)) {
       const Mark mark = MarkNow();
       ClickBrowser();
-      ExpectStaysPut("a file upload field clicked", mark, 2s);
+      ExpectStaysPut(row, mark, 2s);
     }
   }
   // Forbidden types (".exe;.msi;.bat;.sh", as the settings write them), also behind a query or
@@ -1223,7 +1224,8 @@ TEST_F(LockdownE2E, ReturnsHomeAfterAMinuteWithoutInputWithAPopUpOpen) {
 // ---- Unlocking ----
 
 // Shift + numeric keypad "*" opens the password dialog; an empty, a wrong or a wrongly cased
-// password keeps the lock (Alt+Tab still reaches no other window); the right one lifts it.
+// password, or the well-known default once the kiosk has a password of its own, keeps the
+// lock (Alt+Tab still reaches no other window); the right one lifts it.
 TEST_F(LockdownE2E, OnlyTheAdministratorPasswordLiftsTheLock) {
   ASSERT_TRUE(StartKiosk({.hotKey = false, .returnHome = false}));
   EXPECT_FALSE(AltTabReachesProbe()) << "the kiosk does not lock Alt+Tab at start";
@@ -1234,7 +1236,7 @@ TEST_F(LockdownE2E, OnlyTheAdministratorPasswordLiftsTheLock) {
   const struct {
     std::string entry;
     bool unlocks;
-  } rows[] = {{"", false}, {"wrong password", false}, {upper, false}, {kPassword, true}};
+  } rows[] = {{"", false}, {"wrong password", false}, {upper, false}, {kDefaultAdminPassword, false}, {kPassword, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE("password \"" + row.entry + "\"");
     ClickBrowser();

@@ -109,6 +109,9 @@ TEST_F(PopupWindowTest, ScreenSaverInAPopupGoesHomeAndCountsAVisit) {
   EXPECT_TRUE(OnlyPopup(*window)->ScreenSaverRequest());
   EXPECT_EQ(visitCount, visits + 1);
   EXPECT_TRUE(RunUntil([&] { return window->Popups().empty(); }));
+  // The fresh session starts in a new web process: the home page comes before any script.
+  ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html") &&
+                                    !window->Browser().IsLoading(); }));
   AdminMode = true;  // unlocked: the saver may start
   Run(window->Browser(), "window.open('" + server_.Url("small.html") + "', 'w'); 1");
   ASSERT_TRUE(RunUntil([&] { return OnlyPopup(*window) != nullptr; }));
