@@ -40,7 +40,8 @@ constexpr char kUsage[] =
     "       orbeta-admin list export FILE.edn OUT.html|OUT.htm|OUT.txt\n"
     "\n"
     "  settings  reads the settings file (default: the kiosk's own) as the kiosk does at\n"
-    "            start-up, password store included, and prints every setting as Name=value\n"
+    "            start-up, password store included (without writing anything), and prints\n"
+    "            every setting as Name=value\n"
     "  host      prints the rule code and host the site list sees in an address\n"
     "  explain   loads the settings and the site list as the kiosk does, then runs the\n"
     "            navigation filter on each address (of the main window, or of a pop-up with\n"
@@ -65,7 +66,8 @@ std::string Utf8(const std::string& text) { return Cp1252ToUtf8(text); }
 bool LoadSettings(const std::string& file) {
   TDictionaryLoader loader;
   loader.SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
-  if (ReadSettings(file)) return true;
+  // A checking tool reads only: no log-on values, no default password stored.
+  if (ReadSettings(file, SettingsWrites::ReadOnly)) return true;
   std::cerr << "orbeta-admin: settings file not found: " << file << "\n";
   return false;
 }

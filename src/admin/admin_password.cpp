@@ -28,13 +28,14 @@ bool IsUnlocked() { return AdminMode || Settings.SecurityOff; }
 
 bool UsesDefaultAdminPassword() { return AdminPassword == kDefaultAdminPassword; }
 
-void LoadAdminPassword() {
+void LoadAdminPassword(PasswordStore store) {
+  const bool storeDefault = store == PasswordStore::StoreDefault;
   reg::Key key;
   const long opened = reg::Key::Open(reg::Root::CurrentUser, kPasswordKey, false, key);
   if (opened == reg::kFileNotFound) {
     // A fresh machine has no key yet: it must not start unlocked.
     UseDefaultPassword();
-    StoreAdminPassword(AdminPassword);
+    if (storeDefault) StoreAdminPassword(AdminPassword);
     return;
   }
   if (opened != reg::kSuccess) {
@@ -50,7 +51,7 @@ void LoadAdminPassword() {
     // Nothing usable is stored (a value of another type included): an empty password would
     // unlock the kiosk with an empty entry.
     UseDefaultPassword();
-    WriteEnciphered(key, AdminPassword);
+    if (storeDefault) WriteEnciphered(key, AdminPassword);
   }
   key.Close();
 }

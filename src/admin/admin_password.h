@@ -23,10 +23,14 @@ bool UsesDefaultAdminPassword();
 // Unlocked: the administrator unlocked the kiosk, or the settings switch security off.
 bool IsUnlocked();
 
+// Whether LoadAdminPassword may store the default password; a checking tool only reads.
+enum class PasswordStore { StoreDefault, ReadOnly };
+
 // Reads the enciphered password into AdminPassword. When none is stored (no value, an empty
-// value, a value that is not text, or no key at all) the default password is stored and the
-// kiosk is locked: SecurityOff and AdminMode become false. Registry errors are never reported.
-void LoadAdminPassword();
+// value, a value that is not text, or no key at all) the default password holds (and is
+// stored) and the kiosk is locked: SecurityOff and AdminMode become false. Registry errors
+// are never reported.
+void LoadAdminPassword(PasswordStore store = PasswordStore::StoreDefault);
 
 // Stores the encryption of `password`, creating the key; errors are ignored.
 void StoreAdminPassword(const std::string& password);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/settings.h"
+#include "browser/error_report.h"
 #include "browser/main_window.h"
 #include "browser/splash_window.h"
 #include "lists/download.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Gtk::Main kit(argc, argv);
+  orbeta::InstallErrorHandler();
   const std::vector<std::string> args(argv + 1, argv + argc);
 
   auto splash = std::make_unique<orbeta::TSplashForm>();

@@ -198,10 +198,11 @@ void TryRegistry(Write write) {
   }
 }
 
-void ReadKioskLogon(const SettingsReader& in) {
+void ReadKioskLogon(const SettingsReader& in, bool write) {
   Settings.KioskUserName = in.Text(kKiosk, "Username Kiosk", "orbeta");
   Settings.KioskPassword = in.Text(kKiosk, "Password Kiosk", "tulmar");
   Settings.AutomaticLogin = in.Flag(kKiosk, "Automatic Login", "0");
+  if (!write) return;
   const auto machine = reg::Root::LocalMachine;
   if (Settings.AutomaticLogin) {
     TryRegistry([&] { WriteRegValue(machine, kWinlogonKey, "AutoAdminLogon", "1", kRegString); });
@@ -214,11 +215,11 @@ void ReadKioskLogon(const SettingsReader& in) {
   }
 }
 
-void ReadKioskShell(const SettingsReader& in) {
+void ReadKioskShell(const SettingsReader& in, bool write) {
   in.Flags(kDesktopLockFlags);
   Settings.AppAsFront = in.Flag(kKiosk, "AppAsFront", "0");
   const std::string shell = Settings.AppAsFront ? ProgramPath() : "explorer.exe";
-  TryRegistry([&] { WriteRegValue(reg::Root::LocalMachine, kWinlogonKey, "Shell", shell, kRegString); });
+  if (write) TryRegistry([&] { WriteRegValue(reg::Root::LocalMachine, kWinlogonKey, "Shell", shell, kRegString); });
   Settings.LaunchList = ParseProgramList(in.Text(kKiosk, "ProgramsToLaunched"));
 }
 
@@ -233,7 +234,8 @@ void ReadTitleBarFlag(const std::string& path) {
   Settings.HideTitleBar = SettingsReader(path).Flag(kParams, "Title Bar", "0");
 }
 
-bool ReadSettings(const std::string& path) {
+bool ReadSettings(const std::string& path, SettingsWrites writes) {
+  const bool write = writes == SettingsWrites::Apply;
   if (!FileExists(path)) {
     if (host) host->RequestQuit(path);
     return false;
@@ -245,13 +247,13 @@ bool ReadSettings(const std::string& path) {
   ReadPresentation(in);
   ReadSecurity(in);
   if (Settings.SecurityOff) AdminMode = true;
-  LoadAdminPassword();
+  LoadAdminPassword(write ? PasswordStore::StoreDefault : PasswordStore::ReadOnly);
   ReadSystem(in);
   ReadListFiles(in);
   ReadLanguage(in);
   ReadLinks(in);
-  ReadKioskLogon(in);
-  ReadKioskShell(in);
+  ReadKioskLogon(in, write);
+  ReadKioskShell(in, write);
   return true;
 }
 

@@ -113,10 +113,14 @@ std::string GetSettingsFile();
 // Reads "Navigator Params" / "Title Bar" alone into HideTitleBar; false without the file.
 void ReadTitleBarFlag(const std::string& path);
 
+// What reading the settings may change besides Settings: the kiosk writes the log-on values
+// and stores the default password when none is stored; a checking tool writes nothing.
+enum class SettingsWrites { Apply, ReadOnly };
+
 // Loads every setting from `path` into Settings, writes the log-on values they imply, loads
 // the administrator password and configures the inactivity timers. Returns false, after
 // asking the host to quit, when the file does not exist. A non-integer link hot key or an
 // extension count out of range throws, leaving the keys after it as they were.
-bool ReadSettings(const std::string& path);
+bool ReadSettings(const std::string& path, SettingsWrites writes = SettingsWrites::Apply);
 
 }  // namespace orbeta

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "admin/admin_password.h"
+#include "browser/error_report.h"
 #include "admin/password_dialog.h"
 #include "app/input_rules.h"
 #include "app/startup.h"
@@ -79,8 +80,9 @@ void SetToolButton(Gtk::ToolButton& button, const Glib::ustring& caption, const 
 }  // namespace
 
 TMainForm::TMainForm(const std::vector<std::string>& args)
-    : dWinlock_(LockHooks()), queue_([this](const PostedMessage& message) { OnMessage(message); }) {
+    : dWinlock_(LockHooks()), queue_([this](const PostedMessage& message) { Guarded([&] { OnMessage(message); }); }) {
   set_title("Orbeta");
+  SetErrorBoxParent(this);
   SetSettingsHost(this);
   SetValidationStatus(this);
   BuildLayout();
@@ -104,6 +106,7 @@ TMainForm::~TMainForm() {
     connection->disconnect();
   SetSettingsHost(nullptr);
   SetValidationStatus(nullptr);
+  SetErrorBoxParent(nullptr);
   SetDownloadProgress(nullptr);
 }
 
@@ -137,9 +140,8 @@ void TMainForm::Create(const std::vector<std::string>& args) {
     ApplySettings();
     navigationState = nsAllowed;
     Post(WM_BUILDLAUNCHMENU);
-  } catch (const std::exception& error) {
-    Gtk::MessageDialog box(*this, U(error.what()), false, Gtk::MESSAGE_ERROR);
-    box.run();
+  } catch (...) {
+    ReportError(CurrentExceptionText());
     // A window whose creation failed part-way still opens locked, never half unlocked.
     AdminMode = false;
     Settings.SecurityOff = false;
@@ -265,8 +267,6 @@ void TMainForm::BuildCategories() {
     });
     gs_.SetRows(shownRows_);
   });
-  tm_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &TMainForm::OnFoldTimer), kFoldMs);
-  tm_.block();
 }
 
 void TMainForm::BuildStatusBar() {
@@ -282,8 +282,19 @@ void TMainForm::BuildStatusBar() {
 void TMainForm::BuildMenus() {
   accelerators_ = Gtk::AccelGroup::create();
   add_accel_group(accelerators_);
+  // The keys belong to the window, not to the menu: a menu whose button is hidden (the Tools
+  // button while locked) would take its keys with it. An item that is off takes no key.
   const auto key = [this](Gtk::MenuItem& item, guint keyval, Gdk::ModifierType mods = Gdk::ModifierType(0)) {
-    item.add_accelerator("activate", accelerators_, keyval, mods, Gtk::ACCEL_VISIBLE);
+    GClosure* activate = g_cclosure_new(
+        G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer data) -> gboolean {
+          auto* menuItem = static_cast<Gtk::MenuItem*>(data);
+          if (menuItem->is_sensitive()) Guarded([menuItem] { menuItem->activate(); });
+          return TRUE;
+        }),
+        &item, nullptr);
+    gtk_accel_group_connect(accelerators_->gobj(), keyval, static_cast<GdkModifierType>(mods), GTK_ACCEL_VISIBLE,
+                            activate);
+    if (auto* label = dynamic_cast<Gtk::AccelLabel*>(item.get_child())) label->set_accel(keyval, mods);
   };
   for (Gtk::MenuItem* item : std::initializer_list<Gtk::MenuItem*>{&password_, &database_, &addinlist_, &options_,
                                                                     &auto1_, &mnHelp_, &about_, &quit_})
@@ -325,7 +336,8 @@ void TMainForm::ConnectBrowser() {
   });
   wb_.StatusTextChange = [this](const std::string& text) {
     SetStatusText(text, false);
-    LastUrl = text;
+    // Empty means that no page activity has been seen yet: leaving a link is activity too.
+    if (!text.empty()) LastUrl = text;
   };
   wb_.TitleChange = [](const std::string& title) { PendingSite.Name = title; };
   wb_.DownloadBegin = [this] {
@@ -382,6 +394,22 @@ void TMainForm::LoadImages() {
 // ---- Settings and texts ----
 
 void TMainForm::ApplySettings() {
+  // The lock state is applied whatever the steps before it throw; their error then goes on.
+  std::exception_ptr failure;
+  try {
+    ApplyWindowSettings();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  ApplyLockState();
+  ApplyBrowserSecuritySettings(Settings);
+  if (failure) std::rethrow_exception(failure);
+  if (!Settings.MovieFile.empty() && FileExists(ResolveFileName(Settings.MovieFile))) LoadMovie();
+  if (!Settings.SecurityOff && !Settings.SiteControlOff) SortSiteList(SiteRecord::HomePage);
+  statusIcon_.queue_draw();
+}
+
+void TMainForm::ApplyWindowSettings() {
   if (dico_.ActiveLanguage() != Settings.Language && Settings.Language > 0 && Settings.Language <= 0xFFFF) {
     dico_.SetActiveLanguage(static_cast<TLanguage>(Settings.Language));
     Post(WM_TRANSLATE);
@@ -425,16 +453,6 @@ void TMainForm::ApplySettings() {
   toolLinks_.show_all();
   band2_.set_visible(layout.addressAndLinkBands);
   if (!Settings.PictosFileName.empty() && FileExists(ResolveFileName(Settings.PictosFileName))) LoadPictos();
-  ApplyLockState();
-  ApplyBrowserSecuritySettings(Settings);
-  if (!Settings.MovieFile.empty() && FileExists(ResolveFileName(Settings.MovieFile))) {
-    // A file that is there but no picture raises an error out of here.
-    logoFrames_ = browser::CutStrip(Gdk::Pixbuf::create_from_file(ResolveFileName(Settings.MovieFile)),
-                                    browser::kLogoFrameWidth);
-    if (!logoFrames_.empty()) anim_.set(logoFrames_[logoFrame_ = 0]);
-  }
-  if (!Settings.SecurityOff && !Settings.SiteControlOff) SortSiteList(SiteRecord::HomePage);
-  statusIcon_.queue_draw();
 }
 
 void TMainForm::ApplyInterfaceTexts() {
@@ -911,7 +929,11 @@ void TMainForm::OnMessage(const PostedMessage& message) {
       break;
     }
     case WM_TRANSLATE: ApplyInterfaceTexts(); break;
-    case WM_CLOSEMAIN: close(); break;
+    case WM_CLOSEMAIN:
+      // Another process of the kiosk's user asks: it closes whatever the lock.
+      closeMessage_ = true;
+      close();
+      break;
     case WM_GOTOSITE:
       PendingUrl = PendingSite.HomePage;
       NavigateTo();
@@ -958,6 +980,14 @@ void TMainForm::FillSitesGrid(const std::string& caption) {
   const bool all = caption == Dictionary().GetText(133);
   const std::string code = all ? std::string() : CodeOfWord(caption);
   shownRows_ = ListCategorySites(all ? std::nullopt : std::optional<std::string_view>(code));
+  // With "Use Grid Pictos" each site's icon stands before its name.
+  for (const int row : shownRows_) {
+    const int icon = Settings.UseGridPictos ? SiteIcon(row) : -1;
+    if (icon >= 0)
+      SiteList.SetPicture(SiteRecord::Name, row, GridPicture{icon, HAlign::Left, VAlign::Center});
+    else
+      SiteList.ClearPicture(SiteRecord::Name, row);
+  }
   sortColumn_ = -1;
   std::vector<std::string> titles;
   for (int title : kGridTitles) titles.push_back(Dictionary().GetText(title));
@@ -970,7 +1000,8 @@ void TMainForm::FillSitesGrid(const std::string& caption) {
   gs_.SetColumnHidden(1, Settings.HideTypeColumn);
   gs_.SetColumnHidden(2, Settings.HideNotesColumn);
   gs_.SetColumnHidden(3, Settings.HideUrlColumn);
-  gs_.SetRowHeight(Settings.UseGridPictos ? 18 : rowHeightUnit_);
+  const bool iconRows = Settings.UseGridPictos && !siteImages_.empty();
+  gs_.SetRowHeight(iconRows ? siteImages_[0]->get_height() : rowHeightUnit_);
   for (std::size_t column = 0; column < columnWidths_.size(); ++column)
     if (columnWidths_[column] > 0) gs_.SetColumnWidth(static_cast<int>(column), columnWidths_[column]);
   SitesChanged = false;
@@ -1009,11 +1040,13 @@ void TMainForm::ShowSitesPanel() {
   listPnl_.show();
   gs_.show_all();
   gs_.grab_focus();
-  tm_.unblock();
+  // Runs while the panel is shown. (A blocked timer slot answers false, which would end the
+  // timer for good: it is connected and disconnected instead.)
+  if (!tm_.connected()) tm_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &TMainForm::OnFoldTimer), kFoldMs);
 }
 
 void TMainForm::FoldSitesPanel() {
-  tm_.block();
+  tm_.disconnect();
   listPnl_.hide();
   if (!Settings.HideTabBar && Settings.AutoHideTabs) {
     pcSites_.hide();
@@ -1081,15 +1114,35 @@ void TMainForm::ScreenshotAfterHome() {
       1500);
 }
 
+// A picture file named by the settings, or null after reporting why it cannot be read: the
+// kiosk goes on without it.
+Glib::RefPtr<Gdk::Pixbuf> TMainForm::LoadSettingsPicture(const std::string& file) {
+  try {
+    return Gdk::Pixbuf::create_from_file(ResolveFileName(file));
+  } catch (const Glib::Error& error) {
+    ReportError(file + ": " + error.what());
+    return {};
+  }
+}
+
 // Square site pictures cut from a strip as high as they are wide; the colour of the strip's
 // top left pixel is transparent. False when the file holds no picture.
 bool TMainForm::LoadPictos() {
-  auto strip = Gdk::Pixbuf::create_from_file(ResolveFileName(Settings.PictosFileName));
+  auto strip = LoadSettingsPicture(Settings.PictosFileName);
+  if (!strip) return false;
   const guint8* first = strip->get_pixels();
   strip = strip->add_alpha(true, first[0], first[1], first[2]);
   siteImages_ = browser::CutStrip(strip, strip->get_height());
   gs_.SetImages(siteImages_);
   return !siteImages_.empty();
+}
+
+// The logo animation's frames from the settings' movie strip.
+void TMainForm::LoadMovie() {
+  const auto strip = LoadSettingsPicture(Settings.MovieFile);
+  if (!strip) return;
+  logoFrames_ = browser::CutStrip(strip, browser::kLogoFrameWidth);
+  if (!logoFrames_.empty()) anim_.set(logoFrames_[logoFrame_ = 0]);
 }
 
 void TMainForm::LoadBackground() {
@@ -1188,19 +1241,23 @@ bool TMainForm::OnDemoTick() {
 void TMainForm::Beep() { get_display()->beep(); }
 
 bool TMainForm::OnDeleteEvent(GdkEventAny*) {
-  if (DropsSystemCommand(Settings, AdminMode, SystemCommand::kClose)) return true;
+  if (!std::exchange(closeMessage_, false) && DropsSystemCommand(Settings, AdminMode, SystemCommand::kClose))
+    return true;
   hide();
   CloseAllPopups();
   UpdateInternetZone(true);
-  tm_.block();
+  tm_.disconnect();
   tmDemo_.disconnect();
   timReturnHome_.disconnect();
   tmouse_.disconnect();
   if (Settings.ReturnHome) {
+    // The counts of this run are lost; the user is told, then the kiosk goes on closing.
+    bool written = false;
     try {
-      WriteVisitLog();
-    } catch (const std::exception&) {
+      written = WriteVisitLog();
+    } catch (...) {
     }
+    if (!written) ReportErrorAndWait(Dictionary().GetText(599));
   }
   return false;
 }

@@ -160,6 +160,10 @@ class TMainForm : public Gtk::Window,
   void AutoInsertDomain();
   void LoadColumnWidths();
   bool LoadPictos();
+  void LoadMovie();
+  Glib::RefPtr<Gdk::Pixbuf> LoadSettingsPicture(const std::string& file);
+  // The window's part of ApplySettings: everything before the lock state.
+  void ApplyWindowSettings();
   void LoadBackground();
   void AppendTab(const std::string& caption, int image);
   void SaveColumnWidths();
@@ -228,13 +232,15 @@ class TMainForm : public Gtk::Window,
   browser::WebEngine* activeBrowser_ = &wb_;
   bool freshSession_ = false;  // the coming return home clears the browsing data first
   bool forgetHistory_ = false;  // the page coming is the first of a fresh session
+  bool closeMessage_ = false;   // the close under way was asked by a close message
 
   std::unique_ptr<Gtk::Window> userMessage_;
   std::unique_ptr<Gtk::Window> help_;
   std::string statusText_;
   std::array<std::string, 5> linkCaptions_;
   int rowHeightUnit_ = 16;
-  std::array<int, 4> columnWidths_{};  // 0: as designed
+  // The sites grid's design widths, until the visitor's own are read from the registry.
+  std::array<int, 4> columnWidths_{200, 200, 195, 51};
 
   TdWinlock dWinlock_;
   std::unique_ptr<browser::InputFilter> inputFilter_;

@@ -16,7 +16,6 @@ namespace orbeta {
 namespace {
 
 using S = SiteRecord;
-constexpr int kFirstSiteIcon = 5;  // images 0 to 4 have fixed uses
 
 BusyCursorHook& BusyHook() {
   static BusyCursorHook hook;
@@ -46,7 +45,7 @@ void ReadSiteGrid(const std::string& path) {
     WriteSiteListTitles();
   if (Settings.UseGridPictos) {
     for (int row = 1; row < SiteList.RowCount(); ++row) {
-      if (const int icon = CellNumber(SiteList.Cell(S::IconNumber, row)); icon >= kFirstSiteIcon)
+      if (const int icon = SiteIcon(row); icon >= 0)
         SiteList.SetPicture(S::Icon, row, GridPicture{icon, HAlign::Center, VAlign::Center});
     }
   }

@@ -281,6 +281,12 @@ std::optional<int> FindDomainRow(std::string_view domain) {
   return std::nullopt;
 }
 
+int SiteIcon(int row) {
+  constexpr int kFirstSiteIcon = 5;
+  const int icon = CellNumber(SiteList.Cell(SiteRecord::IconNumber, row));
+  return icon >= kFirstSiteIcon ? icon : -1;
+}
+
 bool CheckSiteUrl(std::string_view url) {
   std::string address = StripRuleChar(url);
   if (address.empty()) return true;

@@ -65,6 +65,10 @@ std::optional<int> FindDomainRow(std::string_view domain);
 // mail and ftp allowances of an unlisted address (none while "Security OFF" is on).
 bool CheckSiteUrl(std::string_view address);
 
+// The icon image of a site row: its icon number when that is 5 or more (images 0 to 4 have
+// fixed uses), otherwise -1.
+int SiteIcon(int row);
+
 // The rows the sites grid shows for a keyword code (nullopt: every category): offered (">"),
 // named, and holding the code as one of their 3-character codes; in list order.
 std::vector<int> ListCategorySites(std::optional<std::string_view> code);

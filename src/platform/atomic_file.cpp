@@ -36,12 +36,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return std::move(bytes).str();
 }
 
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, FileAccess access) {
   std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ::mkstemp(temp.data());  // made 0600: nobody else reads it while it is written
   if (fd < 0) Fail("cannot create a temporary file beside", path);
   struct stat existing {};
-  const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
+  mode_t mode = ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
+  if (access == FileAccess::OwnerOnly) mode = 0600;
   try {
     if (::fchmod(fd, mode) != 0) Fail("cannot set the permissions of", temp);
     WriteAll(fd, bytes, temp);

@@ -450,11 +450,14 @@ struct LockFile {
 // succeeds, replaces the hive file atomically. flock locks belong to an open file description,
 // so this excludes other threads of this process as well as other processes.
 long ModifyHive(Root root, const std::function<long(Hive&)>& change) {
+  // The hives hold the enciphered administrator password and the kiosk account's password:
+  // only the kiosk's user reads them.
   std::error_code error;
   std::filesystem::create_directories(RegistryDirectory(), error);
   if (error) return kAccessDenied;
+  std::filesystem::permissions(RegistryDirectory(), std::filesystem::perms::owner_all, error);
   const std::string path = HivePath(root);
-  const LockFile lock{::open((path + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644)};
+  const LockFile lock{::open((path + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600)};
   if (lock.fd < 0) return kAccessDenied;
   while (::flock(lock.fd, LOCK_EX) != 0)
     if (errno != EINTR) return kAccessDenied;
@@ -462,7 +465,7 @@ long ModifyHive(Root root, const std::function<long(Hive&)>& change) {
   if (const long failed = LoadHive(root, hive)) return failed;
   if (const long failed = change(hive)) return failed;
   try {
-    ReplaceFileAtomically(path, Serialize(hive, RootName(root)));
+    ReplaceFileAtomically(path, Serialize(hive, RootName(root)), FileAccess::OwnerOnly);
   } catch (const std::system_error&) {
     return kAccessDenied;
   }

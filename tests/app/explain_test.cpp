@@ -36,7 +36,7 @@ class ExplainTest : public ::testing::Test {
     StorePassword();
   }
   // A stored password, so the kiosk is as an administrator left it.
-  void StorePassword() { RunProgram("orbeta-admin", {"settings", dir_.File("Orbeta.ini")}); }
+  void StorePassword() { RunProgram("orbeta-admin", {"password", "set"}, "librarian\n"); }
   std::vector<std::string> Explain(std::vector<std::string> args) {
     args.insert(args.begin(), {"explain", "--settings", dir_.File("Orbeta.ini"), "--sites", dir_.File("sites.edn")});
     const auto result = RunProgram("orbeta-admin", args);

@@ -1,6 +1,8 @@
 // The kiosk program and orbeta-admin, run as an administrator would run them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "admin/admin_password.h"
 #include "support/test_support.h"
 
@@ -32,6 +34,16 @@ TEST_F(ProgramsTest, AdminSettingsPrintsEveryFieldAndTheLockState) {
                            "AdminMode=0\nSecurityOff=0\n"})
     EXPECT_NE(result.out.find(line), std::string::npos) << line;
   EXPECT_TRUE(result.out.starts_with("HideToolbar=1\nHideStatusBar=0\n"));
+}
+
+// A checking tool reads only: neither the log-on values that the settings imply (automatic
+// log-on, the kiosk as the shell) nor the default password reach the registry.
+TEST_F(ProgramsTest, AdminSettingsWritesNothing) {
+  WriteFile(dir_.File("Orbeta.ini"), "[Kiosk mode]\nAutomatic Login=1\nAppAsFront=1\n");
+  const auto result = RunProgram("orbeta-admin", {"settings"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("AdminMode=0\nSecurityOff=0\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("registry")));
 }
 
 TEST_F(ProgramsTest, AdminSettingsReportsErrors) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
+
 #include "../../lib/dwlgina3/dwlgina3.h"
+#include "admin/password_dialog.h"
 #include "browser/main_window_fixture.h"
 #include "platform/virtual_keys.h"
 
@@ -72,6 +75,50 @@ TEST_F(LockStateTest, TheDefaultPasswordIsNamedAtStartAndToTheAdministrator) {
   window->ApplyLockState();
   EXPECT_EQ(window->StatusText(), "");
   AdminMode = false;
+}
+
+// Picture files that are there but hold no picture: the kiosk reports them, goes on without
+// them, and stays locked.
+TEST_F(LockStateTest, PictureFilesThatAreNoPicturesLeaveTheKioskLocked) {
+  WriteFile(dir_.File("pictos.bmp"), "not a picture");
+  WriteFile(dir_.File("movie.bmp"), "not a picture either");
+  std::vector<std::string> logged;
+  const guint handler = g_log_set_handler(
+      "orbeta", G_LOG_LEVEL_WARNING,
+      [](const gchar*, GLogLevelFlags, const gchar* message, gpointer list) {
+        static_cast<std::vector<std::string>*>(list)->push_back(message);
+      },
+      &logged);
+  Lock();
+  auto window = Open("[Navigator Design]\r\nPictosFileName=" + dir_.File("pictos.bmp") + "\r\nMovie=" +
+                     dir_.File("movie.bmp") + "\r\n");
+  g_log_remove_handler("orbeta", handler);
+  EXPECT_FALSE(IsUnlocked());
+  EXPECT_TRUE(AltTabTaken());
+  const auto mentions = [&](const std::string& file) {
+    return std::any_of(logged.begin(), logged.end(), [&](const std::string& line) { return line.find(file) == 0; });
+  };
+  EXPECT_TRUE(mentions(dir_.File("pictos.bmp")));
+  EXPECT_TRUE(mentions(dir_.File("movie.bmp")));
+  EXPECT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
+}
+
+// F8 opens the password dialog while locked, although the Tools button that carries the menu
+// is hidden then; F9 (the site list) stays off.
+TEST_F(LockStateTest, F8OpensThePasswordDialogWhileLocked) {
+  Lock();
+  auto window = Open();
+  ASSERT_FALSE(IsUnlocked());
+  bool opened = false;
+  Glib::signal_timeout().connect_once(
+      [&] {
+        opened = window->PasswordDialog() != nullptr;
+        if (opened) window->PasswordDialog()->CancelBtnClick();
+      },
+      300);
+  gtk_accel_groups_activate(G_OBJECT(window->gobj()), GDK_KEY_F8, GdkModifierType(0));
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(IsUnlocked());
 }
 
 // A link button's hot key typed anywhere in the session, here F3 sent through XTest, reaches

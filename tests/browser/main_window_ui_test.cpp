@@ -20,6 +20,9 @@
 #include "support/http_test_server.h"
 #include "support/test_support.h"
 
+// Xlib last: its macros clash with the names above.
+#include <gdk/gdkx.h>
+
 namespace orbeta {
 namespace {
 
@@ -75,15 +78,46 @@ TEST_F(MainWindowTest, CategoryGridOpensASite) {
   EXPECT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
 }
 
+// The panel folds once the pointer is away from the tabs and the panel, every time it is shown;
+// with "TAB Auto" the tab bar is masked again.
+TEST_F(MainWindowTest, SitesPanelFoldsAwayEveryTime) {
+  settings_.replace(settings_.find("New Window=1"), 12, "New Window=1\r\nTAB Auto=1");
+  auto window = Open();
+  ASSERT_TRUE(RunUntil([&] { return window->TabCaptions().size() == 3; }));
+  Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  for (int time = 0; time < 2; ++time) {
+    window->ShowSitesPanel();
+    ASSERT_TRUE(window->SitesPanelShown());
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 700 + time, 700);
+    XFlush(display);
+    EXPECT_TRUE(RunUntil([&] { return !window->SitesPanelShown(); }, 5000)) << "time " << time;
+    EXPECT_FALSE(window->CategoryTabs().get_visible());
+  }
+}
+
+// The grid starts with its design widths; the visitor's own are kept from one run to the next.
 TEST_F(MainWindowTest, GridColumnWidthsAreKeptForTheUser) {
   {
     auto window = Open();
     ASSERT_TRUE(RunUntil([&] { return window->SitesGrid().ShownRows().size() == 2; }));
+    for (const auto& [column, width] : {std::pair{0, 200}, {1, 200}, {2, 195}})
+      EXPECT_EQ(window->SitesGrid().ColumnWidth(column), width) << "column " << column;
     window->SitesGrid().SetColumnWidth(0, 321);
   }
   auto window = Open();
   ASSERT_TRUE(RunUntil([&] { return window->SitesGrid().ShownRows().size() == 2; }));
   EXPECT_EQ(window->SitesGrid().ColumnWidth(0), 321);
+}
+
+// With "Use Grid Pictos" a site whose icon number is 5 or more shows that icon before its name.
+TEST_F(MainWindowTest, SitesGridShowsSiteIconsWithGridPictos) {
+  WriteFile(dir_.File("sites.edn"), test::ReadFile(dir_.File("sites.edn")) + "8,1,6\r\n8,2,4\r\n");
+  auto window = Open("[Navigator Design]\r\nUse Grid Pictos=1\r\n");
+  ASSERT_TRUE(RunUntil([&] { return window->SitesGrid().ShownRows().size() == 2; }));
+  const auto icon = SiteList.Picture(SiteRecord::Name, 1);
+  ASSERT_TRUE(icon.has_value());
+  EXPECT_EQ(icon->image, 6);
+  EXPECT_FALSE(SiteList.Picture(SiteRecord::Name, 2).has_value()) << "icons 0 to 4 have fixed uses";
 }
 
 TEST_F(MainWindowTest, TabsShowPicturesFromTheSettingsStrip) {
@@ -141,12 +175,51 @@ TEST_F(MainWindowTest, HelpShowsOnlyWhileSecurityIsOff) {
   EXPECT_TRUE(RunUntil([&] { return help->Browser().Title() == "Orbeta help"; }));
 }
 
-TEST_F(MainWindowTest, ClosesOnAMessageFromAnotherProcess) {
+// A visit log that cannot be written is shown (text 599) and waited on; the kiosk then closes.
+TEST_F(MainWindowTest, AVisitLogThatCannotBeWrittenIsShownAtClosing) {
+  namespace fs = std::filesystem;
+  const std::string program = dir_.File("program");
+  fs::create_directories(program + "/Orbeta.log");  // a folder where the log should be
+  fs::create_symlink(std::string(ORBETA_BIN_DIR) + "/Orbeta.stm", program + "/Orbeta.stm");
+  ScopedEnv home("ORBETA_HOME", program);
+  settings_.replace(settings_.find("Return Home=0"), 13, "Return Home=1");
   auto window = Open();
   ASSERT_TRUE(RunUntil([&] { return window->get_visible(); }));
-  const auto sent = test::RunProgram("orbeta-send", {"closemain"});
-  EXPECT_EQ(sent.exitCode, 0) << sent.err;
-  EXPECT_TRUE(RunUntil([&] { return !window->get_visible(); }));
+  std::string shown;
+  sigc::connection answer = Glib::signal_timeout().connect(
+      [&] {
+        for (Gtk::Window* top : Gtk::Window::list_toplevels())
+          if (auto* box = dynamic_cast<Gtk::MessageDialog*>(top); box && box->get_visible()) {
+            shown = box->property_text().get_value();
+            box->response(Gtk::RESPONSE_OK);
+            return false;
+          }
+        return true;
+      },
+      50);
+  window->close();
+  EXPECT_TRUE(RunUntil([&] { return !window->get_visible() && !shown.empty(); }));
+  answer.disconnect();
+  EXPECT_EQ(shown, "The visit log cannot be written.");
+}
+
+// A close message from another process of the same user closes the kiosk whatever the lock;
+// the window manager's close request stays refused while locked.
+TEST_F(MainWindowTest, ClosesOnAMessageFromAnotherProcess) {
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "unlocked");
+    if (locked) settings_.replace(settings_.find("New Window=1"), 12, "New Window=0");
+    auto window = Open();
+    ASSERT_TRUE(RunUntil([&] { return window->get_visible(); }));
+    if (locked) {
+      window->close();
+      RunUntil([] { return false; }, 200);
+      EXPECT_TRUE(window->get_visible()) << "the window manager's close closed a locked kiosk";
+    }
+    const auto sent = test::RunProgram("orbeta-send", {"closemain"});
+    EXPECT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_TRUE(RunUntil([&] { return !window->get_visible(); }));
+  }
 }
 
 TEST_F(MainWindowTest, AutoNavigateIsTheAdministratorsSwitch) {

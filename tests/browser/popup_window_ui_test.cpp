@@ -88,6 +88,16 @@ TEST_F(PopupWindowTest, FurtherWindowsOfAPopupOpenInTheMainBrowser) {
   EXPECT_TRUE(RunUntil([&] { return window->Popups().empty(); }));
 }
 
+// The pointer over a link and off it again leaves an empty status text: page buttons that
+// open a window keep working.
+TEST_F(PopupWindowTest, WindowsStillOpenAfterTheVisitorHoveredALink) {
+  auto window = OpenAtHome();
+  window->Browser().StatusTextChange(server_.Url("page.html"));
+  window->Browser().StatusTextChange("");
+  Run(window->Browser(), "window.open('" + server_.Url("small.html") + "', 'w'); 1");
+  EXPECT_TRUE(RunUntil([&] { return OnlyPopup(*window) && OnlyPopup(*window)->get_visible(); }));
+}
+
 TEST_F(PopupWindowTest, RefusedOrUnaskedWindowsLeaveNothingBehind) {
   auto window = OpenAtHome();
   // The pop-up's own filter refuses its first page: the hidden window is destroyed.

@@ -357,6 +357,24 @@ TEST_F(RegistryTest, ReplacesTheHiveWholeAndLeavesNoTemporaryFiles) {
   EXPECT_EQ(names, (std::set<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"}));
 }
 
+// The hives hold passwords: only their owner reads them, an older world-readable hive included.
+TEST_F(RegistryTest, HivesAndTheirFolderAreTheOwnersOnly) {
+  namespace fs = std::filesystem;
+  const std::string folder = dir_.File("registry");
+  ScopedEnv env("ORBETA_REGISTRY", folder);
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read |
+                              fs::perms::group_exec | fs::perms::others_exec);
+  Key key;
+  ASSERT_EQ(Key::Open(kUser, "Orbeta", true, key), kSuccess);
+  fs::permissions(folder + "/HKEY_CURRENT_USER.reg", fs::perms::owner_read | fs::perms::owner_write |
+                                                         fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(key.WriteString("Data", "secret"), kSuccess);
+  for (const std::string name : {"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"})
+    EXPECT_EQ(fs::status(folder + "/" + name).permissions(), fs::perms::owner_read | fs::perms::owner_write) << name;
+  EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+}
+
 TEST(RegistryDirectoryTest, EnvironmentOrWindowsDirectory) {
   ScopedEnv windir("WINDIR", "/srv/kiosk/windows");
   {
