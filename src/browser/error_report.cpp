@@ -10,11 +10,12 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/event_log.h"
 
 namespace orbeta {
 namespace {
 
-// Texts of the core are Windows-1252; the log and the box take UTF-8.
+// Texts of the core are Windows-1252; the box takes UTF-8.
 std::string Utf8Text(const std::string& given) {
   return g_utf8_validate(given.data(), static_cast<gssize>(given.size()), nullptr) ? given : Cp1252ToUtf8(given);
 }
@@ -48,23 +49,23 @@ void SetErrorBoxParent(Gtk::Window* window) {
 
 void ReportError(const std::string& given) {
   const std::string text = Utf8Text(given);
-  g_log("orbeta", G_LOG_LEVEL_WARNING, "%s", text.c_str());
+  LogWarning(text);
   try {
     ShowErrorBox(text);
   } catch (...) {
-    g_log("orbeta", G_LOG_LEVEL_WARNING, "the error box could not be shown");
+    LogWarning("the error box could not be shown");
   }
 }
 
 void ReportErrorAndWait(const std::string& given) {
   const std::string text = Utf8Text(given);
-  g_log("orbeta", G_LOG_LEVEL_WARNING, "%s", text.c_str());
+  LogWarning(text);
   try {
     Gtk::MessageDialog box(text, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, true);
     if (errorBoxParent) box.set_transient_for(*errorBoxParent);
     box.run();
   } catch (...) {
-    g_log("orbeta", G_LOG_LEVEL_WARNING, "the error box could not be shown");
+    LogWarning("the error box could not be shown");
   }
 }
 

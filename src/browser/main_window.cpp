@@ -10,6 +10,7 @@
 
 #include "admin/admin_password.h"
 #include "browser/error_report.h"
+#include "platform/event_log.h"
 #include "admin/password_dialog.h"
 #include "app/input_rules.h"
 #include "app/startup.h"
@@ -125,8 +126,9 @@ void TMainForm::Create(const std::vector<std::string>& args) {
     dico_.SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
     dico_.SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
     SettingsFile = GetSettingsFile();
+    LogEvent("kiosk started with the settings file " + SettingsFile);
     ReadSettings(SettingsFile);
-    if (UsesDefaultAdminPassword()) g_log("orbeta", G_LOG_LEVEL_WARNING, "%s", kDefaultPasswordWarning);
+    if (UsesDefaultAdminPassword()) LogWarning(kDefaultPasswordWarning);
     CreateDesktopLock();
     dico_.SetActiveLanguage(static_cast<TLanguage>(std::clamp(Settings.Language, 0, 0xFFFF)));
     LoadImages();
@@ -486,6 +488,8 @@ void TMainForm::ApplyInterfaceTexts() {
 
 void TMainForm::ApplyLockState() {
   const bool unlocked = IsUnlocked();
+  if (loggedUnlocked_ != unlocked) LogEvent(unlocked ? "unlocked" : "locked");
+  loggedUnlocked_ = unlocked;
   for (Gtk::Widget* item : std::initializer_list<Gtk::Widget*>{&options_, &database_, &addinlist_, &mnHelp_, &mnEdit_,
                                                                 &pkeyEdit_, &about_, &auto1_})
     item->set_sensitive(unlocked);
@@ -681,6 +685,7 @@ void TMainForm::NavigateTo() {
 void TMainForm::OnBeforeNavigate(const std::string& address, const std::string& frame, bool& cancel) {
   const NavigationDecision decision = FilterMainNavigation(*this, address, frame, JavaScriptFlag);
   cancel = CancelsNavigation(decision);
+  if (decision == ndRefuseItem || decision == ndRefuseSite) LogEvent("refused " + address + ": " + StatusText());
   if (EnablesBackButton(decision) && !backBtn_.get_sensitive()) backBtn_.set_sensitive(true);
   statusIcon_.queue_draw();
 }

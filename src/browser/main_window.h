@@ -233,6 +233,7 @@ class TMainForm : public Gtk::Window,
   bool freshSession_ = false;  // the coming return home clears the browsing data first
   bool forgetHistory_ = false;  // the page coming is the first of a fresh session
   bool closeMessage_ = false;   // the close under way was asked by a close message
+  std::optional<bool> loggedUnlocked_;  // the lock state the log last told
 
   std::unique_ptr<Gtk::Window> userMessage_;
   std::unique_ptr<Gtk::Window> help_;

@@ -10,6 +10,7 @@
 #include "navigation/navigation_filter.h"
 #include "navigation/visit_log.h"
 #include "platform/codepage.h"
+#include "platform/event_log.h"
 
 namespace orbeta {
 namespace {
@@ -83,6 +84,8 @@ void TFIEPopup::OnBeforeNavigate(const std::string& address, bool& cancel) {
   }
   const NavigationDecision decision = FilterPopupNavigation(owner_, address, JavaScriptFlag);
   cancel = CancelsNavigation(decision);
+  if (decision == ndRefuseItem || decision == ndRefuseSite)
+    LogEvent("refused in a pop-up " + address + ": " + owner_.StatusText());
   owner_.RepaintStatusIcon();
   // A window whose first page is refused would stay an invisible window to the end: it goes.
   if (decision == ndClosePopup || (cancel && !shown_)) Close();

@@ -11,6 +11,7 @@
 
 #include "browser/page_script.h"
 #include "platform/codepage.h"
+#include "platform/event_log.h"
 #include "platform/registry.h"
 
 namespace orbeta::browser {
@@ -270,6 +271,9 @@ struct WebEngine::Glue {
   // The web process this page shared with another engine was ended to free that engine (see
   // LeavePage): the page comes back. A crash is left to the window.
   static void WebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, WebEngine* self) {
+    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+      LogWarning(std::string("the web process of a page ended: ") +
+                 (reason == WEBKIT_WEB_PROCESS_CRASHED ? "it crashed" : "it took too much memory"));
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API && !self->leaving_) webkit_web_view_reload(view);
   }
 

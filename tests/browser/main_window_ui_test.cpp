@@ -34,14 +34,26 @@ TEST_F(MainWindowTest, StartsWithTabsThenGoesHome) {
   EXPECT_EQ(window->get_title(), "Orbeta");
 }
 
+// The reason is shown in the status bar and told to the log, with the start and lock state.
 TEST_F(MainWindowTest, RefusedNavigationShowsItsReason) {
+  std::vector<std::string> logged;
+  const guint handler = g_log_set_handler(
+      "orbeta", G_LOG_LEVEL_MESSAGE,
+      [](const gchar*, GLogLevelFlags, const gchar* message, gpointer list) {
+        static_cast<std::vector<std::string>*>(list)->push_back(message);
+      },
+      &logged);
   auto window = Open();
   ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
   window->PendingUrl = "http://games.example/";
   window->NavigateTo();
   ASSERT_TRUE(RunUntil([&] { return window->StatusIcon() == nsRefused; }));
+  g_log_remove_handler("orbeta", handler);
   EXPECT_EQ(window->StatusText(), "The domain games.example is not allowed");
   EXPECT_EQ(window->Browser().Location(), server_.Url("home.html")) << "the page on screen stays";
+  EXPECT_EQ(logged, (std::vector<std::string>{"kiosk started with the settings file " + dir_.File("Orbeta.ini"),
+                                              "locked",
+                                              "refused http://games.example/: The domain games.example is not allowed"}));
 }
 
 TEST_F(MainWindowTest, LinkButtonsAndHistoryCommands) {

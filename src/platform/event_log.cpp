@@ -1,0 +1,23 @@
+#include "platform/event_log.h"
+
+#include <glib.h>
+
+#include "platform/codepage.h"
+
+namespace orbeta {
+namespace {
+
+void Log(GLogLevelFlags level, const std::string& given) {
+  const bool utf8 = g_utf8_validate(given.data(), static_cast<gssize>(given.size()), nullptr);
+  const std::string text = utf8 ? given : Cp1252ToUtf8(given);
+  // Through the default handler, which writes to the journal or standard error.
+  g_log("orbeta", level, "%s", text.c_str());
+}
+
+}  // namespace
+
+void LogEvent(const std::string& text) { Log(G_LOG_LEVEL_MESSAGE, text); }
+
+void LogWarning(const std::string& text) { Log(G_LOG_LEVEL_WARNING, text); }
+
+}  // namespace orbeta
