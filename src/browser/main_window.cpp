@@ -361,7 +361,7 @@ void TMainForm::ConnectBrowser() {
       backBtn_.set_sensitive(false);
       forwardBtn_.set_sensitive(false);
     }
-    urls_.get_entry()->set_text(U(wb_.Location()));
+    urls_.get_entry()->set_text(U(ActiveBrowser().Location()));
     ScreenshotAfterHome();
   };
   // A page may not close the kiosk's browser, and no menu of the engine is shown.
@@ -704,10 +704,12 @@ browser::WebEngine* TMainForm::OnNewWindow(bool& cancel) {
 TFIEPopup& TMainForm::CreatePopupWindow() {
   popups_.push_back(std::make_unique<TFIEPopup>(*this));
   TFIEPopup& popup = *popups_.back();
+  // Over the main browser's top left corner: its place in the layer is already below the
+  // tool bar bands.
   int left = 0, top = 0;
   wb_.Widget().translate_coordinates(popupLayer_, 0, 0, left, top);
   popup.set_margin_start(std::max(0, left));
-  popup.set_margin_top(std::max(0, top + coolBar_.get_allocated_height()));
+  popup.set_margin_top(std::max(0, top));
   popupLayer_.add_overlay(popup);
   activeBrowser_ = &popup.TWB();
   return popup;
@@ -1201,6 +1203,8 @@ void TMainForm::EnableMouseSampler(bool enabled) {
   if (!enabled) return;
   tmouse_ = Glib::signal_timeout().connect(
       [this] {
+        // Unlocked, the countdown never fires: the sampler leaves it alone.
+        if (IsUnlocked()) return true;
         // A moving pointer means somebody is there: the return home starts over.
         int x = 0, y = 0;
         get_display()->get_default_seat()->get_pointer()->get_position(x, y);

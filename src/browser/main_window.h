@@ -110,6 +110,7 @@ class TMainForm : public Gtk::Window,
   // ---- Read by tests ----
   browser::WebEngine& Browser() { return wb_; }
   const std::string& StatusText() const { return statusText_; }
+  Glib::ustring AddressText() { return urls_.get_entry()->get_text(); }
   int StatusIcon() const;
   Gtk::Notebook& CategoryTabs() { return pcSites_; }
   GridWidget& SitesGrid() { return gs_; }

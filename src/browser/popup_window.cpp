@@ -40,7 +40,8 @@ TFIEPopup::TFIEPopup(TMainForm& owner) : owner_(owner), twb_(PopupEngineOptions(
   caption_.set_ellipsize(Pango::ELLIPSIZE_END);
   titleBar_.pack_start(caption_, Gtk::PACK_EXPAND_WIDGET, 6);
   titleBar_.pack_end(closeBox_, Gtk::PACK_SHRINK);
-  box_.pack_start(titleBar_, Gtk::PACK_SHRINK);
+  titleArea_.add(titleBar_);
+  box_.pack_start(titleArea_, Gtk::PACK_SHRINK);
   box_.pack_start(twb_.Widget(), Gtk::PACK_EXPAND_WIDGET);
   frame_.set_shadow_type(Gtk::SHADOW_OUT);
   frame_.add(box_);
@@ -50,6 +51,31 @@ TFIEPopup::TFIEPopup(TMainForm& owner) : owner_(owner), twb_(PopupEngineOptions(
   signal_button_press_event().connect([this](GdkEventButton*) { Activate(); return false; }, false);
   twb_.Widget().signal_focus_in_event().connect([this](GdkEventFocus*) { Activate(); return false; });
   ConnectBrowser();
+  ConnectTitleDrag();
+}
+
+void TFIEPopup::ConnectTitleDrag() {
+  titleArea_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
+  titleArea_.signal_button_press_event().connect([this](GdkEventButton* event) {
+    if (event->button != 1 || event->type != GDK_BUTTON_PRESS) return false;
+    drag_ = {true, event->x_root, event->y_root, get_margin_start(), get_margin_top()};
+    return false;  // the window is activated as well
+  });
+  titleArea_.signal_motion_notify_event().connect([this](GdkEventMotion* event) {
+    if (!drag_.active) return false;
+    MoveTo(drag_.left + static_cast<int>(event->x_root - drag_.pointerX),
+           drag_.top + static_cast<int>(event->y_root - drag_.pointerY));
+    return true;
+  });
+  titleArea_.signal_button_release_event().connect([this](GdkEventButton*) {
+    drag_.active = false;
+    return false;
+  });
+}
+
+void TFIEPopup::MoveTo(int left, int top) {
+  set_margin_start(std::max(0, left));
+  set_margin_top(std::max(0, top));
 }
 
 void TFIEPopup::ConnectBrowser() {
@@ -101,8 +127,7 @@ void TFIEPopup::OnNavigateComplete() {
 // A page gives the size of its page area; the window adds its frame. Only what the page
 // changed is applied: a page that sets the size alone leaves the window where it is.
 void TFIEPopup::OnSetBounds(int x, int y, int width, int height) {
-  if (x != pageBounds_.x) set_margin_start(std::max(0, x));
-  if (y != pageBounds_.y) set_margin_top(std::max(0, y));
+  MoveTo(x != pageBounds_.x ? x : get_margin_start(), y != pageBounds_.y ? y : get_margin_top());
   int windowWidth = 0, windowHeight = 0;
   get_size_request(windowWidth, windowHeight);
   if (width > 0 && width != pageBounds_.width) windowWidth = width + kFrameWidth;

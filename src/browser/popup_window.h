@@ -39,10 +39,14 @@ class TFIEPopup : public Gtk::EventBox {
   void OnNavigateComplete();
   void OnSetBounds(int x, int y, int width, int height);
   void Activate();
+  // Its position in the main window (left and top margins), never above or left of it.
+  void MoveTo(int left, int top);
+  void ConnectTitleDrag();
 
   TMainForm& owner_;
   Gtk::Frame frame_;
   Gtk::Box box_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::EventBox titleArea_;  // takes the pointer for dragging the window by its title
   Gtk::Box titleBar_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Label caption_{"Orbeta Navigateur"};
   Gtk::Button closeBox_;
@@ -50,6 +54,11 @@ class TFIEPopup : public Gtk::EventBox {
   GdkRectangle pageBounds_{};  // the last position and size the page asked for
   bool shown_ = false;
   bool closing_ = false;
+  struct Drag {
+    bool active = false;
+    double pointerX = 0, pointerY = 0;  // on the screen, where the drag began
+    int left = 0, top = 0;              // the window's position then
+  } drag_;
 };
 
 }  // namespace orbeta

@@ -7,6 +7,10 @@
 #include "browser/popup_window.h"
 #include "navigation/visit_log.h"
 
+// Xlib last: its macros clash with the names above.
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+
 namespace orbeta {
 namespace {
 
@@ -65,6 +69,36 @@ TEST_F(PopupWindowTest, OpensInsideTheKioskWithThePagesSizeAndTitle) {
     }
 }
 
+// A pop-up opens over the main browser's top left corner, and its title bar drags it.
+TEST_F(PopupWindowTest, OpensOverTheBrowserAndMovesByItsTitleBar) {
+  auto window = OpenAtHome();
+  Run(window->Browser(), "window.open('" + server_.Url("small.html") + "', 'w'); 1");
+  ASSERT_TRUE(RunUntil([&] { return OnlyPopup(*window) && OnlyPopup(*window)->get_visible(); }));
+  TFIEPopup& popup = *OnlyPopup(*window);
+  ASSERT_TRUE(RunUntil([&] { return popup.get_allocated_height() > 100; }));
+  int browserX = 0, browserY = 0, popupX = 0, popupY = 0;
+  window->Browser().Widget().translate_coordinates(*window, 0, 0, browserX, browserY);
+  popup.translate_coordinates(*window, 0, 0, popupX, popupY);
+  EXPECT_EQ(popupX, browserX);
+  EXPECT_EQ(popupY, browserY);
+
+  int rootX = 0, rootY = 0;
+  window->get_window()->get_origin(rootX, rootY);
+  Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  const int startX = rootX + popupX + 100, startY = rootY + popupY + 12;  // on the caption
+  XTestFakeMotionEvent(display, -1, startX, startY, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  for (int step = 1; step <= 4; ++step) {
+    XFlush(display);
+    RunUntil([] { return false; }, 50);
+    XTestFakeMotionEvent(display, -1, startX + 15 * step, startY + 10 * step, CurrentTime);
+  }
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+  EXPECT_TRUE(RunUntil([&] { return popup.get_margin_start() == browserX + 60 && popup.get_margin_top() == browserY + 40; }))
+      << popup.get_margin_start() << "," << popup.get_margin_top();
+}
+
 TEST_F(PopupWindowTest, ClosesOnItsPagesCloseAndOnGoingHome) {
   auto window = OpenAtHome();
   for (int i = 0; i < 3; ++i) Run(window->Browser(), "window.open('" + server_.Url("small.html") + "', 'w" +
@@ -96,6 +130,16 @@ TEST_F(PopupWindowTest, WindowsStillOpenAfterTheVisitorHoveredALink) {
   window->Browser().StatusTextChange("");
   Run(window->Browser(), "window.open('" + server_.Url("small.html") + "', 'w'); 1");
   EXPECT_TRUE(RunUntil([&] { return OnlyPopup(*window) && OnlyPopup(*window)->get_visible(); }));
+}
+
+// The address bar shows the address of the browser the visitor works in once a page is done.
+TEST_F(PopupWindowTest, TheAddressBarShowsTheActivePopupsAddress) {
+  auto window = OpenAtHome();
+  Run(window->Browser(), "window.open('" + server_.Url("small.html") + "', 'w'); 1");
+  ASSERT_TRUE(RunUntil([&] { return OnlyPopup(*window) && OnlyPopup(*window)->TWB().Location() == server_.Url("small.html"); }));
+  window->PopupActivated(*OnlyPopup(*window));
+  window->Browser().DocumentComplete();
+  EXPECT_EQ(window->AddressText(), server_.Url("small.html"));
 }
 
 TEST_F(PopupWindowTest, RefusedOrUnaskedWindowsLeaveNothingBehind) {
