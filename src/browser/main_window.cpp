@@ -209,7 +209,14 @@ void TMainForm::BuildToolBar() {
 void TMainForm::BuildAddressAndLinks() {
   urls_.get_entry()->signal_activate().connect(sigc::mem_fun(*this, &TMainForm::AddressActivate));
   urls_.signal_changed().connect([this] {
-    if (urls_.get_active_row_number() >= 0) AddressActivate();
+    if (showingAddress_) return;
+    // An address chosen from the list opens; edited text is the address the next command takes.
+    if (urls_.get_active_row_number() >= 0) {
+      AddressActivate();
+    } else {
+      PendingUrl = Utf8ToCp1252(urls_.get_entry()->get_text().raw());
+      addressEdited_ = true;
+    }
   });
   urls_.set_size_request(392, -1);
   band2_.pack_start(addressBandText_, Gtk::PACK_SHRINK, 4);
@@ -361,7 +368,7 @@ void TMainForm::ConnectBrowser() {
       backBtn_.set_sensitive(false);
       forwardBtn_.set_sensitive(false);
     }
-    urls_.get_entry()->set_text(U(ActiveBrowser().Location()));
+    ShowAddress(ActiveBrowser().Location());
     ScreenshotAfterHome();
   };
   // A page may not close the kiosk's browser, and no menu of the engine is shown.
@@ -782,7 +789,9 @@ void TMainForm::GoHome() {
     NavigateTo();
   };
   if (!std::exchange(freshSession_, false) || !Settings.ClearSession) return openHome();
-  // Cookies, storage, cache and history of the last visitor go before the home page opens.
+  // Cookies, storage, cache and history of the last visitor go before the home page opens, and
+  // so do the addresses the visitor typed.
+  ForgetTypedAddresses();
   wb_.ClearBrowsingData([this, openHome] {
     forgetHistory_ = true;
     openHome();
@@ -801,7 +810,49 @@ void TMainForm::CloseAllPopups() {
 void TMainForm::AddressActivate() {
   // The engine takes a typed host without a scheme as a web address.
   PendingUrl = Utf8ToCp1252(urls_.get_entry()->get_text().raw());
+  addressEdited_ = false;
+  RememberTypedAddress(urls_.get_entry()->get_text());
   NavigateTo();
+}
+
+// The visitor's typed addresses, the latest first, each once; they go with the visitor's
+// session (ForgetTypedAddresses).
+void TMainForm::RememberTypedAddress(const Glib::ustring& address) {
+  constexpr int kMaxTypedAddresses = 25;
+  if (address.empty()) return;
+  const Glib::ustring shown = urls_.get_entry()->get_text();
+  showingAddress_ = true;
+  for (int row = 0; row < static_cast<int>(typedAddresses_.size()); ++row)
+    if (typedAddresses_[static_cast<std::size_t>(row)] == address) {
+      urls_.remove_text(row);
+      typedAddresses_.erase(typedAddresses_.begin() + row);
+      break;
+    }
+  urls_.prepend(address);
+  typedAddresses_.insert(typedAddresses_.begin(), address);
+  if (typedAddresses_.size() > kMaxTypedAddresses) {
+    urls_.remove_text(kMaxTypedAddresses);
+    typedAddresses_.pop_back();
+  }
+  urls_.get_entry()->set_text(shown);
+  showingAddress_ = false;
+}
+
+void TMainForm::ForgetTypedAddresses() {
+  showingAddress_ = true;
+  urls_.remove_all();
+  typedAddresses_.clear();
+  showingAddress_ = false;
+}
+
+// The address of a page, written by the program: not an edit of the visitor's. A page that
+// finishes while the visitor types does not overwrite the text being typed.
+void TMainForm::ShowAddress(const std::string& address) {
+  if (addressEdited_ && urls_.get_entry()->has_focus()) return;
+  addressEdited_ = false;
+  showingAddress_ = true;
+  urls_.get_entry()->set_text(U(address));
+  showingAddress_ = false;
 }
 
 void TMainForm::LinkClick(int index) {

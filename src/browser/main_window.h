@@ -111,6 +111,8 @@ class TMainForm : public Gtk::Window,
   browser::WebEngine& Browser() { return wb_; }
   const std::string& StatusText() const { return statusText_; }
   Glib::ustring AddressText() { return urls_.get_entry()->get_text(); }
+  Gtk::ComboBoxText& AddressBar() { return urls_; }
+  const std::vector<Glib::ustring>& TypedAddresses() const { return typedAddresses_; }
   int StatusIcon() const;
   Gtk::Notebook& CategoryTabs() { return pcSites_; }
   GridWidget& SitesGrid() { return gs_; }
@@ -162,6 +164,9 @@ class TMainForm : public Gtk::Window,
   void LoadColumnWidths();
   bool LoadPictos();
   void LoadMovie();
+  void RememberTypedAddress(const Glib::ustring& address);
+  void ForgetTypedAddresses();
+  void ShowAddress(const std::string& address);
   Glib::RefPtr<Gdk::Pixbuf> LoadSettingsPicture(const std::string& file);
   // The window's part of ApplySettings: everything before the lock state.
   void ApplyWindowSettings();
@@ -235,6 +240,9 @@ class TMainForm : public Gtk::Window,
   bool forgetHistory_ = false;  // the page coming is the first of a fresh session
   bool closeMessage_ = false;   // the close under way was asked by a close message
   std::optional<bool> loggedUnlocked_;  // the lock state the log last told
+  std::vector<Glib::ustring> typedAddresses_;  // the address bar's list, the latest first
+  bool showingAddress_ = false;  // the program writes the address bar: no edit of the visitor's
+  bool addressEdited_ = false;   // the visitor changed the address bar since it was written
 
   std::unique_ptr<Gtk::Window> userMessage_;
   std::unique_ptr<Gtk::Window> help_;

@@ -107,6 +107,35 @@ TEST_F(MainWindowTest, SitesPanelFoldsAwayEveryTime) {
   }
 }
 
+// Typed addresses: edited text is the pending address; each typed address goes to the top of
+// the address bar's list, once; the list goes with the visitor's session.
+TEST_F(MainWindowTest, TheAddressBarKeepsTheVisitorsTypedAddresses) {
+  auto window = Open();
+  ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
+  Gtk::Entry& entry = *dynamic_cast<Gtk::Entry*>(window->AddressBar().get_child());
+  const auto type = [&](const std::string& address) {
+    entry.set_text(address);
+    EXPECT_EQ(window->PendingUrl, address) << "edited text is the pending address";
+    entry.activate();
+  };
+  type(server_.Url("page.html"));
+  type("http://games.example/");
+  type(server_.Url("page.html"));
+  EXPECT_EQ(window->TypedAddresses(), (std::vector<Glib::ustring>{server_.Url("page.html"), "http://games.example/"}));
+  ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("page.html"); }));
+  EXPECT_EQ(window->AddressText(), server_.Url("page.html")) << "a page's own address is no edit";
+  // A page that finishes while the visitor types leaves the text being typed alone.
+  entry.grab_focus();
+  entry.set_text("http://127.0");
+  window->Browser().DocumentComplete();
+  EXPECT_EQ(window->AddressText(), "http://127.0");
+
+  window->PendingUrl.clear();
+  window->ReturnHomeForInactivity();
+  ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
+  EXPECT_TRUE(window->TypedAddresses().empty());
+}
+
 // The grid starts with its design widths; the visitor's own are kept from one run to the next.
 TEST_F(MainWindowTest, GridColumnWidthsAreKeptForTheUser) {
   {
