@@ -8,6 +8,7 @@ packages=(
   libx11-dev libxi-dev libxtst-dev libxss-dev libxext-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils locales
+  poppler-utils
 )
 
 # Site lists sort with the user's collation; the tests compare accented names in en_US.UTF-8.

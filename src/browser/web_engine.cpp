@@ -505,6 +505,14 @@ void WebEngine::RunPrint(void* printSettings, std::function<void(bool)> done) {
   if (printSettings) {
     webkit_print_operation_set_print_settings(operation, static_cast<GtkPrintSettings*>(printSettings));
   }
+  g_autoptr(GtkPageSetup) page = gtk_page_setup_new();
+  gtk_page_setup_set_orientation(page, GTK_PAGE_ORIENTATION_PORTRAIT);
+  const double margin = options_.printMarginMm;
+  gtk_page_setup_set_top_margin(page, margin, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(page, margin, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(page, margin, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(page, margin, GTK_UNIT_MM);
+  webkit_print_operation_set_page_setup(operation, page);
   auto* watch = new PrintWatch{std::move(done)};
   g_signal_connect(operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError*, PrintWatch* w) {
                      w->failed = true;

@@ -58,6 +58,9 @@ class WebEngine {
     std::string homeAddress;
     // Where allowed downloads are saved (made when missing). Empty: downloads are refused.
     std::string downloadFolder;
+    // Printed pages: portrait, with this margin on every side. WebKit prints no header or
+    // footer of the application's own.
+    double printMarginMm = 19.05;
     // Judges the addresses and names of a download; the kiosk's file-type rules by default.
     std::function<bool(const DownloadNames&)> refusesDownload = RefusesDownload;
     // A pop-up's engine must be made for the engine whose page opens it, so that the page's new

@@ -19,6 +19,7 @@
 
 #include "platform/registry.h"
 #include "support/http_test_server.h"
+#include "support/kiosk_process.h"
 #include "support/test_support.h"
 
 // Xlib last: its macros (None, Bool) clash with names in the headers above.
@@ -579,7 +580,7 @@ TEST_F(WebEngineTest, OperationsAndPageEvents) {
       "<title>First page</title><a id='link' href='/second' "
       "style='position: absolute; left: 40px; top: 40px; width: 200px; height: 40px'>second</a>"
       "<script>setTimeout(() => { throw new Error('boom-7'); }, 0);</script>"));
-  server.Serve("/second", HttpAnswer::Body("<title>Second</title><p>second</p>"));
+  server.Serve("/second", HttpAnswer::Body("<title>Second</title><body style='margin: 0'><p style='margin: 0'>second</p>"));
   WebEngine::Options options;
   options.homeAddress = server.Url("second");
   EngineWindow main(options);
@@ -646,6 +647,14 @@ TEST_F(WebEngineTest, OperationsAndPageEvents) {
   EXPECT_TRUE(printOk);
   EXPECT_EQ(test::ReadFile(dir.File("page.pdf")).substr(0, 5), "%PDF-");
   EXPECT_EQ(VisibleToplevels(), toplevels);
+  // Portrait, and the page's text starts beyond the 19.05 mm (54 points) margin.
+  const test::Ran words = test::RunToEnd({"pdftotext", "-bbox", dir.File("page.pdf"), "-"}, dir);
+  std::smatch page, word;
+  ASSERT_TRUE(std::regex_search(words.out, page, std::regex(R"re(<page width="([0-9.]+)" height="([0-9.]+)")re")))
+      << words.out << words.err;
+  EXPECT_LT(std::stod(page[1]), std::stod(page[2]));
+  ASSERT_TRUE(std::regex_search(words.out, word, std::regex(R"re(<word xMin="([0-9.]+)")re"))) << words.out;
+  EXPECT_GE(std::stod(word[1]), 54.0);
 
   // Clearing forgets cookies, storage and the history.
   main.Eval("document.cookie = 'visitor=1'; localStorage.setItem('k', 'v'); 0");
