@@ -45,9 +45,13 @@ constexpr int kCursors[] = {8100, 8101};
 
 }  // namespace
 
-Glib::RefPtr<Gdk::Pixbuf> LoadPicResource(const std::string& name) {
+void RegisterBuiltInResources() {
   static std::once_flag registered;
   std::call_once(registered, [] { orbeta_pictures_register_resource(); });
+}
+
+Glib::RefPtr<Gdk::Pixbuf> LoadPicResource(const std::string& name) {
+  RegisterBuiltInResources();
   for (const Picture& picture : kPictures) {
     if (picture.name != name) continue;
     try {

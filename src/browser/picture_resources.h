@@ -79,6 +79,9 @@ enum MainMenuImage {
 };
 
 // The picture of a resource by its name (table above); null for an unknown name.
+// Makes the program's built-in resources (pictures, the page script) available; once.
+void RegisterBuiltInResources();
+
 Glib::RefPtr<Gdk::Pixbuf> LoadPicResource(const std::string& name);
 
 // Puts the picture "PIC <number>" into `image`; without such a picture the image is left as

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browser/page_script.h"
+#include "kiosk/kiosk_setup.h"
 #include "platform/codepage.h"
 #include "platform/event_log.h"
 #include "platform/registry.h"
@@ -352,7 +353,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   WebKitUserScript* script = webkit_user_script_new_for_world(
-      kPageScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      PageScript().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
       kScriptWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);

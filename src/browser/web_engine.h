@@ -36,7 +36,6 @@
 #include <utility>
 
 #include "browser/engine_downloads.h"
-#include "kiosk/kiosk_setup.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "kiosk/kiosk_setup.h"
 #include "platform/registry.h"
 #include "support/http_test_server.h"
 #include "support/kiosk_process.h"
