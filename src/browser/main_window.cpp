@@ -43,14 +43,9 @@ namespace {
 Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
 Glib::ustring U(const std::string& text) { return Cp1252ToUtf8(text); }
 
-constexpr char kColumnWidthsKey[] = "Orbeta\\ColSize";
-constexpr int kGridColumns[] = {SiteRecord::Name, SiteRecord::Types, SiteRecord::Note, SiteRecord::HomePage};
-constexpr int kGridTitles[] = {441, 444, 446, 445};
 constexpr int kPrintDelayMs = 5000;
-constexpr int kFoldMs = 300;
 constexpr int kMouseSampleMs = 30000;
 constexpr int kDemoMs = 15000;
-constexpr int kTabsCursor = 8101;
 constexpr int kMainHelpTopic = 10;
 
 // What the desktop lock shows and asks when its library cannot be found.
@@ -81,7 +76,9 @@ void SetToolButton(Gtk::ToolButton& button, const Glib::ustring& caption, const 
 }  // namespace
 
 TMainForm::TMainForm(const std::vector<std::string>& args)
-    : dWinlock_(LockHooks()), queue_([this](const PostedMessage& message) { Guarded([&] { OnMessage(message); }); }) {
+    : sitesPanel_(PanelHooks()),
+      dWinlock_(LockHooks()),
+      queue_([this](const PostedMessage& message) { Guarded([&] { OnMessage(message); }); }) {
   set_title("Orbeta");
   SetErrorBoxParent(this);
   SetSettingsHost(this);
@@ -101,9 +98,8 @@ TMainForm::TMainForm(const std::vector<std::string>& args)
 }
 
 TMainForm::~TMainForm() {
-  SaveColumnWidths();
-  // Timers and the tabs' handler would outlive the fields they use.
-  for (sigc::connection* connection : {&tabSwitch_, &logoTimer_, &tm_, &stm_, &timReturnHome_, &tmouse_, &tmDemo_, &screenshot_})
+  // Timers would outlive the fields they use.
+  for (sigc::connection* connection : {&logoTimer_, &stm_, &timReturnHome_, &tmouse_, &tmDemo_, &screenshot_})
     connection->disconnect();
   SetSettingsHost(nullptr);
   SetValidationStatus(nullptr);
@@ -132,7 +128,7 @@ void TMainForm::Create(const std::vector<std::string>& args) {
     CreateDesktopLock();
     dico_.SetActiveLanguage(static_cast<TLanguage>(std::clamp(Settings.Language, 0, 0xFFFF)));
     LoadImages();
-    LoadColumnWidths();
+    sitesPanel_.LoadColumnWidths();
     ApplyInterfaceTexts();
     ApplyCommandLine(args);
     visitCount = 0;
@@ -158,12 +154,10 @@ void TMainForm::BuildLayout() {
   BuildAddressAndLinks();
   root_.pack_start(coolBar_, Gtk::PACK_SHRINK);
   pnlBack_.add(wb_.Widget());
-  listPnl_.add(gs_);
-  listPnl_.set_no_show_all();
-  listPnl_.set_halign(Gtk::ALIGN_FILL);
-  pnlBack_.add_overlay(listPnl_);
+  pnlBack_.add_overlay(sitesPanel_.DropDown());
   root_.pack_start(pnlBack_, Gtk::PACK_EXPAND_WIDGET);
-  BuildCategories();
+  root_.pack_start(sitesPanel_.Mask(), Gtk::PACK_SHRINK);
+  root_.pack_start(sitesPanel_.CategoryTabs(), Gtk::PACK_SHRINK);
   BuildStatusBar();
   BuildMenus();
   signal_delete_event().connect(sigc::mem_fun(*this, &TMainForm::OnDeleteEvent), false);
@@ -232,52 +226,6 @@ void TMainForm::BuildAddressAndLinks() {
   coolBar_.pack_start(band2_, Gtk::PACK_SHRINK);
 }
 
-void TMainForm::BuildCategories() {
-  pcSites_.set_show_border(false);
-  pcSites_.set_scrollable(true);
-  pcSites_.set_no_show_all();
-  // The category tabs have a cursor of their own, and are drawn as buttons when asked.
-  pcSites_.signal_realize().connect([this] {
-    if (auto cursor = browser::LoadCursorResource(kTabsCursor)) pcSites_.get_window()->set_cursor(cursor);
-  });
-  auto buttonTabs = Gtk::CssProvider::create();
-  buttonTabs->load_from_data(
-      "notebook.buttons header tab { border: 1px solid alpha(black, 0.35); border-radius: 4px; margin: 2px;"
-      " padding: 2px 8px; background-image: linear-gradient(to bottom, #fafafa, #dcdcdc); }"
-      "notebook.buttons header tab:checked { background-image: linear-gradient(to bottom, #c8d8ec, #a8bfdc); }");
-  pcSites_.get_style_context()->add_provider(buttonTabs, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  pcSites_.add_events(Gdk::POINTER_MOTION_MASK);
-  pcSites_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &TMainForm::OnTabsMotion));
-  tabSwitch_ = pcSites_.signal_switch_page().connect(
-      [this](Gtk::Widget* sheet, guint) { FillSitesGrid(TabCaption(*sheet)); });
-  pnlMask_.set_size_request(-1, 3);
-  pnlMask_.set_no_show_all();
-  pnlMask_.add_events(Gdk::ENTER_NOTIFY_MASK);
-  pnlMask_.signal_enter_notify_event().connect(sigc::mem_fun(*this, &TMainForm::OnMaskEnter));
-  root_.pack_start(pnlMask_, Gtk::PACK_SHRINK);
-  root_.pack_start(pcSites_, Gtk::PACK_SHRINK);
-  gs_.signal_row_activated().connect(sigc::mem_fun(*this, &TMainForm::OpenGridRow));
-  gs_.signal_selection_changed().connect([this](int row) {
-    if (row > 0 && row < SiteList.RowCount()) LastUrl = SiteList.Cell(SiteRecord::HomePage, row);
-  });
-  gs_.signal_hint().connect([this](int row) {
-    if (row > 0 && row < SiteList.RowCount())
-      SetStatusText(SiteList.Cell(SiteRecord::Name, row) + " [" + SiteList.Cell(SiteRecord::Types, row) + "]",
-                    false);
-  });
-  gs_.signal_title_clicked().connect([this](int column) {
-    // Sorts what the grid shows; the list itself keeps the order its rules need.
-    sortDescending_ = column == sortColumn_ ? !sortDescending_ : false;
-    sortColumn_ = column;
-    const int tableColumn = kGridColumns[column];
-    std::stable_sort(shownRows_.begin(), shownRows_.end(), [&](int a, int b) {
-      const int order = CompareListTexts(SiteList.Cell(tableColumn, a), SiteList.Cell(tableColumn, b));
-      return sortDescending_ ? order > 0 : order < 0;
-    });
-    gs_.SetRows(shownRows_);
-  });
-}
-
 void TMainForm::BuildStatusBar() {
   statusIcon_.set_size_request(20, 20);
   statusIcon_.signal_draw().connect(sigc::mem_fun(*this, &TMainForm::OnStatusIconDraw));
@@ -327,11 +275,7 @@ void TMainForm::BuildMenus() {
   auto1_.signal_activate().connect(sigc::mem_fun(*this, &TMainForm::AutoNavigateClick));
   helpEntry_.signal_activate().connect([this] { ShowHelp(kMainHelpTopic); });
   quit_.signal_activate().connect([this] { close(); });
-  gridMenu_.append(mnEdit_);
-  gridMenu_.append(mnNaviguate_);
-  mnNaviguate_.signal_activate().connect([this] { OpenGridRow(gs_.SelectedRow()); });
-  keyMenu_.append(pkeyEdit_);
-  for (Gtk::Menu* menu : {&pmenu_, &addInListMenu_, &helpMenu_, &gridMenu_, &keyMenu_}) menu->show_all();
+  for (Gtk::Menu* menu : {&pmenu_, &addInListMenu_, &helpMenu_}) menu->show_all();
 }
 
 void TMainForm::ConnectBrowser() {
@@ -383,7 +327,7 @@ void TMainForm::LoadImages() {
   siteImages_ = CutStrip(LoadPicResource("PICTSYS"), kPictoImageSize);
   logoFrames_ = CutStrip(LoadPicResource("LOGO_ANIM"), kLogoFrameWidth);
   if (!logoFrames_.empty()) anim_.set(logoFrames_[0]);
-  gs_.SetImages(siteImages_);
+  sitesPanel_.SitesGrid().SetImages(siteImages_);
   const auto tools = CutStrip(LoadPicResource("TOOLBAR_MAIN"), kMainToolImageSize);
   struct ButtonImage {
     Gtk::ToolButton* button;
@@ -446,12 +390,7 @@ void TMainForm::ApplyWindowSettings() {
   coolBar_.set_visible(layout.toolBar);
   statusBar_.set_visible(layout.statusBar);
   PlaceCategories(layout.tabsAtBottom);
-  if (Settings.UseButtons)
-    pcSites_.get_style_context()->add_class("buttons");
-  else
-    pcSites_.get_style_context()->remove_class("buttons");
-  pcSites_.set_visible(layout.tabBar);
-  pnlMask_.set_visible(layout.maskStrip);
+  sitesPanel_.ApplyLayout(layout);
   for (int i = 0; i < 5; ++i) {
     const LinkButtonLayout& link = layout.linkButtons[i];
     linkButtons_[i].set_sensitive(link.enabled);
@@ -483,9 +422,9 @@ void TMainForm::ApplyInterfaceTexts() {
   };
   for (const MenuText& m : {MenuText{&password_, 162}, {&database_, 163}, {&addinlist_, 164}, {&options_, 165},
                             {&quit_, 166}, {&thePage_, 167}, {&theDomain_, 168}, {&auto_, 169}, {&mnHelp_, 170},
-                            {&helpEntry_, 173}, {&auto1_, 758}, {&mnEdit_, 217}, {&mnNaviguate_, 218},
-                            {&pkeyEdit_, 217}})
+                            {&helpEntry_, 173}, {&auto1_, 758}})
     m.item->set_label(T(m.caption));
+  sitesPanel_.ApplyInterfaceTexts();
   about_.set_label(T(160) + " Orbeta" + T(135));
   for (int i = 0; i < 5; ++i) {
     linkCaptions_[i] = Settings.LinkButtons[i].Name;
@@ -497,9 +436,10 @@ void TMainForm::ApplyLockState() {
   const bool unlocked = IsUnlocked();
   if (loggedUnlocked_ != unlocked) LogEvent(unlocked ? "unlocked" : "locked");
   loggedUnlocked_ = unlocked;
-  for (Gtk::Widget* item : std::initializer_list<Gtk::Widget*>{&options_, &database_, &addinlist_, &mnHelp_, &mnEdit_,
-                                                                &pkeyEdit_, &about_, &auto1_})
+  for (Gtk::Widget* item : std::initializer_list<Gtk::Widget*>{&options_, &database_, &addinlist_, &mnHelp_, &about_,
+                                                                &auto1_})
     item->set_sensitive(unlocked);
+  sitesPanel_.ApplyLockState(unlocked);
   toolsBtn_.set_visible(unlocked);
   quit_.set_sensitive(unlocked || Settings.UserCanQuit);
   wb_.SetLocked(!unlocked);
@@ -978,14 +918,10 @@ void TMainForm::OnMessage(const PostedMessage& message) {
   switch (message.message) {
     case WM_GOHOME: GoHome(); break;
     case WM_BUILDTABS:
-      RebuildCategories();
-      FillSitesGrid(Dictionary().GetText(133));
+      sitesPanel_.RebuildCategories();
+      sitesPanel_.FillSitesGrid(Dictionary().GetText(133));
       break;
-    case WM_FILLGRID: {
-      const int page = pcSites_.get_current_page();
-      if (page >= 0) FillSitesGrid(TabCaption(*pcSites_.get_nth_page(page)));
-      break;
-    }
+    case WM_FILLGRID: sitesPanel_.RefillSitesGrid(); break;
     case WM_TRANSLATE: ApplyInterfaceTexts(); break;
     case WM_CLOSEMAIN:
       // Another process of the kiosk's user asks: it closes whatever the lock.
@@ -1003,78 +939,7 @@ void TMainForm::OnMessage(const PostedMessage& message) {
   }
 }
 
-// ---- Categories and the sites grid ----
-
-// A tab: its caption, with the category's picture before it when tabs show pictures.
-void TMainForm::AppendTab(const std::string& caption, int image) {
-  auto* label = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  const bool pictured = Settings.UseTabPictos && image >= 0 && static_cast<std::size_t>(image) < siteImages_.size();
-  if (pictured) label->pack_start(*Gtk::make_managed<Gtk::Image>(siteImages_[image]), Gtk::PACK_SHRINK);
-  label->pack_start(*Gtk::make_managed<Gtk::Label>(U(caption)), Gtk::PACK_SHRINK);
-  label->show_all();
-  auto* sheet = Gtk::make_managed<Gtk::Box>();
-  pcSites_.append_page(*sheet, *label);
-  pcSites_.set_menu_label_text(*sheet, U(caption));
-}
-
-void TMainForm::RebuildCategories() {
-  KeywordsChanged = false;
-  tabSwitch_.block();
-  while (pcSites_.get_n_pages() > 0) pcSites_.remove_page(-1);
-  constexpr int kAllTabImage = 5;
-  AppendTab(Dictionary().GetText(133), kAllTabImage);
-  for (int row = 1; row < KeywordList.RowCount(); ++row) {
-    if (CellNumber(KeywordList.Cell(KeywordRecord::Hidden, row)) == 1) continue;
-    AppendTab(KeywordList.Cell(KeywordRecord::Word, row), CellNumber(KeywordList.Cell(KeywordRecord::IconNumber, row)));
-  }
-  // The row height unit follows the tab pictures' height.
-  if (Settings.UseTabPictos && siteImages_.size() > kAllTabImage) rowHeightUnit_ = siteImages_[kAllTabImage]->get_height();
-  pcSites_.show_all_children();
-  pcSites_.set_current_page(0);
-  tabSwitch_.unblock();
-}
-
-void TMainForm::FillSitesGrid(const std::string& caption) {
-  const bool all = caption == Dictionary().GetText(133);
-  const std::string code = all ? std::string() : CodeOfWord(caption);
-  shownRows_ = ListCategorySites(all ? std::nullopt : std::optional<std::string_view>(code));
-  // With "Use Grid Pictos" each site's icon stands before its name.
-  for (const int row : shownRows_) {
-    const int icon = Settings.UseGridPictos ? SiteIcon(row) : -1;
-    if (icon >= 0)
-      SiteList.SetPicture(SiteRecord::Name, row, GridPicture{icon, HAlign::Left, VAlign::Center});
-    else
-      SiteList.ClearPicture(SiteRecord::Name, row);
-  }
-  sortColumn_ = -1;
-  std::vector<std::string> titles;
-  for (int title : kGridTitles) titles.push_back(Dictionary().GetText(title));
-  gs_.SetSource(SiteList, {std::begin(kGridColumns), std::end(kGridColumns)});
-  gs_.SetRows(shownRows_);
-  gs_.SetTitles(titles);
-  gs_.SetBoldColumn(0);
-  gs_.SetStriped(true);
-  gs_.SetSearchColumn(0);
-  gs_.SetColumnHidden(1, Settings.HideTypeColumn);
-  gs_.SetColumnHidden(2, Settings.HideNotesColumn);
-  gs_.SetColumnHidden(3, Settings.HideUrlColumn);
-  const bool iconRows = Settings.UseGridPictos && !siteImages_.empty();
-  gs_.SetRowHeight(iconRows ? siteImages_[0]->get_height() : rowHeightUnit_);
-  for (std::size_t column = 0; column < columnWidths_.size(); ++column)
-    if (columnWidths_[column] > 0) gs_.SetColumnWidth(static_cast<int>(column), columnWidths_[column]);
-  SitesChanged = false;
-}
-
-std::string TMainForm::TabCaption(Gtk::Widget& sheet) const {
-  return Utf8ToCp1252(pcSites_.get_menu_label_text(sheet).raw());
-}
-
-std::vector<std::string> TMainForm::TabCaptions() const {
-  std::vector<std::string> captions;
-  for (int page = 0; page < pcSites_.get_n_pages(); ++page)
-    captions.push_back(TabCaption(*const_cast<Gtk::Notebook&>(pcSites_).get_nth_page(page)));
-  return captions;
-}
+// ---- Launcher menu and the category tabs' place ----
 
 std::vector<std::string> TMainForm::LaunchMenuCaptions() const {
   std::vector<std::string> captions;
@@ -1084,75 +949,25 @@ std::vector<std::string> TMainForm::LaunchMenuCaptions() const {
 }
 
 void TMainForm::PlaceCategories(bool atBottom) {
-  pcSites_.set_tab_pos(atBottom ? Gtk::POS_BOTTOM : Gtk::POS_TOP);
   // Tabs and mask strip stand below the browser or above it.
   const int browserPosition = 1;
-  root_.reorder_child(pnlMask_, atBottom ? browserPosition + 1 : browserPosition);
-  root_.reorder_child(pcSites_, atBottom ? browserPosition + 2 : browserPosition);
-  listPnl_.set_valign(atBottom ? Gtk::ALIGN_END : Gtk::ALIGN_START);
+  root_.reorder_child(sitesPanel_.Mask(), atBottom ? browserPosition + 1 : browserPosition);
+  root_.reorder_child(sitesPanel_.CategoryTabs(), atBottom ? browserPosition + 2 : browserPosition);
 }
 
-void TMainForm::ShowSitesPanel() {
-  if (listPnl_.get_visible()) return;
-  listPnl_.set_size_request(-1, Settings.VisibleLines * rowHeightUnit_ + 16);
-  listPnl_.show();
-  gs_.show_all();
-  gs_.grab_focus();
-  // Runs while the panel is shown. (A blocked timer slot answers false, which would end the
-  // timer for good: it is connected and disconnected instead.)
-  if (!tm_.connected()) tm_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &TMainForm::OnFoldTimer), kFoldMs);
-}
-
-void TMainForm::FoldSitesPanel() {
-  tm_.disconnect();
-  listPnl_.hide();
-  if (!Settings.HideTabBar && Settings.AutoHideTabs) {
-    pcSites_.hide();
-    pnlMask_.show();
-  }
-}
-
-bool TMainForm::OnTabsMotion(GdkEventMotion* event) {
-  const int page = pcSites_.get_current_page();
-  Gtk::Widget* label = page < 0 ? nullptr : pcSites_.get_tab_label(*pcSites_.get_nth_page(page));
-  if (!label || listPnl_.get_visible()) return false;
-  int x = 0, y = 0;
-  pcSites_.translate_coordinates(*label, static_cast<int>(event->x), static_cast<int>(event->y), x, y);
-  const auto box = label->get_allocation();
-  // The label sits inside its tab's padding: a few pixels around it still count as the tab.
-  if (x >= -8 && y >= -8 && x < box.get_width() + 8 && y < box.get_height() + 8) ShowSitesPanel();
-  return false;
-}
-
-bool TMainForm::OnFoldTimer() {
-  int x = 0, y = 0;
-  Gdk::ModifierType mask;
-  get_window()->get_device_position(get_display()->get_default_seat()->get_pointer(), x, y, mask);
-  const bool atBottom = Settings.TabPosition == 1;
-  int top = 0, ignored = 0;
-  if (atBottom)
-    listPnl_.translate_coordinates(*this, 0, 0, ignored, top);
-  else
-    pcSites_.translate_coordinates(*this, 0, 0, ignored, top);
-  const int reference = top - 10;
-  const int band = listPnl_.get_allocated_height() + pcSites_.get_allocated_height() + 20;
-  if (y < reference || y > reference + band) FoldSitesPanel();
-  return true;
-}
-
-bool TMainForm::OnMaskEnter(GdkEventCrossing*) {
-  pnlMask_.hide();
-  pcSites_.show();
-  return false;
-}
-
-void TMainForm::OpenGridRow(int tableRow) {
-  FoldSitesPanel();
-  if (tableRow <= 0 || tableRow >= SiteList.RowCount()) return;
-  LastUrl = SiteList.Cell(SiteRecord::HomePage, tableRow);
-  if (LastUrl.empty()) return;
-  PendingUrl = LastUrl;
-  NavigateTo();
+// What the sites panel asks of the window: the settings, the site pictures, the status bar for
+// its hints, and the main browser for the sites it opens.
+SitesPanelHooks TMainForm::PanelHooks() {
+  SitesPanelHooks hooks;
+  hooks.settings = []() -> const TSettings& { return Settings; };
+  hooks.siteImages = [this]() -> const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& { return siteImages_; };
+  hooks.siteSelected = [this](const std::string& address) { LastUrl = address; };
+  hooks.openSite = [this](const std::string& address) {
+    PendingUrl = address;
+    NavigateTo();
+  };
+  hooks.showHint = [this](const std::string& text) { SetStatusText(text, false); };
+  return hooks;
 }
 
 // A screen without anybody in front of it (the demo on Xvfb) shows what the kiosk looks like:
@@ -1191,7 +1006,7 @@ bool TMainForm::LoadPictos() {
   const guint8* first = strip->get_pixels();
   strip = strip->add_alpha(true, first[0], first[1], first[2]);
   siteImages_ = browser::CutStrip(strip, strip->get_height());
-  gs_.SetImages(siteImages_);
+  sitesPanel_.SitesGrid().SetImages(siteImages_);
   return !siteImages_.empty();
 }
 
@@ -1209,25 +1024,6 @@ void TMainForm::LoadBackground() {
   css->load_from_data("box { background-image: url(\"" + Glib::filename_to_uri(ResolveFileName(Settings.BackgroundFile)) +
                       "\"); }");
   coolBar_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
-
-// The widths a visitor gave the sites grid's columns are kept per user.
-void TMainForm::LoadColumnWidths() {
-  reg::Key key;
-  if (reg::Key::Open(reg::Root::CurrentUser, kColumnWidthsKey, false, key) != reg::kSuccess) return;
-  for (std::size_t column = 0; column < columnWidths_.size(); ++column) {
-    std::uint32_t width = 0;
-    if (key.ReadDword("col" + std::to_string(column), width) == reg::kSuccess)
-      columnWidths_[column] = static_cast<int>(std::min<std::uint32_t>(width, 4000));
-  }
-}
-
-void TMainForm::SaveColumnWidths() {
-  if (gs_.ColumnCount() != static_cast<int>(columnWidths_.size())) return;
-  reg::Key key;
-  if (reg::Key::Open(reg::Root::CurrentUser, kColumnWidthsKey, true, key) != reg::kSuccess) return;
-  for (std::size_t column = 0; column < columnWidths_.size(); ++column)
-    key.WriteDword("col" + std::to_string(column), static_cast<std::uint32_t>(gs_.ColumnWidth(static_cast<int>(column))));
 }
 
 // ---- Timers and closing ----
@@ -1287,10 +1083,11 @@ void TMainForm::AutoNavigateClick() {
 
 bool TMainForm::OnDemoTick() {
   CloseAllPopups();
-  if (shownRows_.empty()) return true;
-  std::uniform_int_distribution<std::size_t> pick(0, shownRows_.size() - 1);
+  const std::vector<int>& shownRows = sitesPanel_.ShownRows();
+  if (shownRows.empty()) return true;
+  std::uniform_int_distribution<std::size_t> pick(0, shownRows.size() - 1);
   std::mt19937 random(static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  const std::string address = SiteList.Cell(SiteRecord::HomePage, shownRows_[pick(random)]);
+  const std::string address = SiteList.Cell(SiteRecord::HomePage, shownRows[pick(random)]);
   if (!address.empty()) {
     PendingUrl = address;
     NavigateTo();
@@ -1306,7 +1103,7 @@ bool TMainForm::OnDeleteEvent(GdkEventAny*) {
   hide();
   CloseAllPopups();
   UpdateInternetZone(true);
-  tm_.disconnect();
+  sitesPanel_.StopFoldTimer();
   tmDemo_.disconnect();
   timReturnHome_.disconnect();
   tmouse_.disconnect();

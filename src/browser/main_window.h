@@ -15,9 +15,9 @@
 #include "app/startup.h"
 #include "app/window_messages.h"
 #include "browser/input_filter.h"
+#include "browser/sites_panel.h"
 #include "browser/web_engine.h"
 #include "kiosk/desktop_lock.h"
-#include "lists/grid_widget.h"
 #include "navigation/mail_handoff.h"
 #include "navigation/navigation_filter.h"
 #include "navigation/online_validation.h"
@@ -114,14 +114,14 @@ class TMainForm : public Gtk::Window,
   Gtk::ComboBoxText& AddressBar() { return urls_; }
   const std::vector<Glib::ustring>& TypedAddresses() const { return typedAddresses_; }
   int StatusIcon() const;
-  Gtk::Notebook& CategoryTabs() { return pcSites_; }
-  GridWidget& SitesGrid() { return gs_; }
-  bool SitesPanelShown() const { return listPnl_.get_visible(); }
-  void ShowSitesPanel();
-  void OpenGridRow(int tableRow);
-  std::vector<std::string> TabCaptions() const;
+  Gtk::Notebook& CategoryTabs() { return sitesPanel_.CategoryTabs(); }
+  GridWidget& SitesGrid() { return sitesPanel_.SitesGrid(); }
+  bool SitesPanelShown() const { return sitesPanel_.Shown(); }
+  void ShowSitesPanel() { sitesPanel_.Show(); }
+  void OpenGridRow(int tableRow) { sitesPanel_.OpenGridRow(tableRow); }
+  std::vector<std::string> TabCaptions() const { return sitesPanel_.TabCaptions(); }
   std::vector<std::string> LaunchMenuCaptions() const;
-  std::string TabCaption(Gtk::Widget& sheet) const;
+  std::string TabCaption(Gtk::Widget& sheet) const { return sitesPanel_.TabCaption(sheet); }
 
  private:
   // InputFilterTarget
@@ -140,7 +140,7 @@ class TMainForm : public Gtk::Window,
   void BuildAddressAndLinks();
   void BuildMenus();
   void BuildStatusBar();
-  void BuildCategories();
+  SitesPanelHooks PanelHooks();
   void ConnectBrowser();
   void LoadImages();
   void Create(const std::vector<std::string>& args);
@@ -148,12 +148,6 @@ class TMainForm : public Gtk::Window,
   void OnMessage(const PostedMessage& message);
   void AppendLaunchItems(const std::vector<LaunchMenuEntry>& entries);
   void GoHome();
-  void RebuildCategories();
-  void FillSitesGrid(const std::string& caption);
-  void FoldSitesPanel();
-  bool OnFoldTimer();
-  bool OnTabsMotion(GdkEventMotion* event);
-  bool OnMaskEnter(GdkEventCrossing* event);
   void PlaceCategories(bool atBottom);
 
   void OnBeforeNavigate(const std::string& address, const std::string& frame, bool& cancel);
@@ -161,7 +155,6 @@ class TMainForm : public Gtk::Window,
   void DestroyClosedPopups();
   void OnDownloadComplete();
   void AutoInsertDomain();
-  void LoadColumnWidths();
   bool LoadPictos();
   void LoadMovie();
   void RememberTypedAddress(const Glib::ustring& address);
@@ -171,8 +164,6 @@ class TMainForm : public Gtk::Window,
   // The window's part of ApplySettings: everything before the lock state.
   void ApplyWindowSettings();
   void LoadBackground();
-  void AppendTab(const std::string& caption, int image);
-  void SaveColumnWidths();
   void ScreenshotAfterHome();
 
   void AboutClick();
@@ -205,18 +196,15 @@ class TMainForm : public Gtk::Window,
   std::array<Gtk::ToolButton, 5> linkButtons_;
   Gtk::Overlay pnlBack_;
   browser::WebEngine wb_;
-  Gtk::Frame listPnl_;
-  GridWidget gs_;
-  Gtk::EventBox pnlMask_;
-  Gtk::Notebook pcSites_;
+  SitesPanel sitesPanel_;  // the category tabs, with the sites grid over the browser
   Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::DrawingArea statusIcon_;
   Gtk::Label statusLabel_;
 
   // Menus.
-  Gtk::Menu pmenu_, addInListMenu_, helpMenu_, languagesMenu_, launchMenu_, gridMenu_, keyMenu_;
+  Gtk::Menu pmenu_, addInListMenu_, helpMenu_, languagesMenu_, launchMenu_;
   Gtk::MenuItem password_, database_, addinlist_, options_, mnHelp_, helpEntry_, about_, quit_;
-  Gtk::MenuItem thePage_, theDomain_, mnEdit_, mnNaviguate_, pkeyEdit_;
+  Gtk::MenuItem thePage_, theDomain_;
   Gtk::CheckMenuItem auto_, auto1_;
   Glib::RefPtr<Gtk::AccelGroup> accelerators_;
 
@@ -226,7 +214,7 @@ class TMainForm : public Gtk::Window,
   sigc::connection logoTimer_;
 
   // Timers (stopped at creation).
-  sigc::connection tm_, stm_, timReturnHome_, tmouse_, tmDemo_, tabSwitch_, screenshot_;
+  sigc::connection stm_, timReturnHome_, tmouse_, tmDemo_, screenshot_;
   bool syncingDemoCheck_ = false;
   std::int32_t returnHomeInterval_ = 300000;
   int lastMouseX_ = 0, lastMouseY_ = 0;  // the pointer at the previous sample
@@ -248,9 +236,6 @@ class TMainForm : public Gtk::Window,
   std::unique_ptr<Gtk::Window> help_;
   std::string statusText_;
   std::array<std::string, 5> linkCaptions_;
-  int rowHeightUnit_ = 16;
-  // The sites grid's design widths, until the visitor's own are read from the registry.
-  std::array<int, 4> columnWidths_{200, 200, 195, 51};
 
   TdWinlock dWinlock_;
   std::unique_ptr<browser::InputFilter> inputFilter_;
@@ -258,9 +243,6 @@ class TMainForm : public Gtk::Window,
   TPasswordDlg* passwordDlg_ = nullptr;  // while the dialog is open
 
   TDictionaryLoader dico_;
-  std::vector<int> shownRows_;  // the sites grid's table rows, in display order
-  int sortColumn_ = -1;
-  bool sortDescending_ = false;
   MessageQueue queue_;
   std::unique_ptr<MessageSocket> socket_;
 };
