@@ -284,7 +284,7 @@ void TMainForm::ConnectBrowser() {
   };
   wb_.NewWindow = [this](const std::string&, bool& cancel) { return OnNewWindow(cancel); };
   wb_.Widget().signal_focus_in_event().connect([this](GdkEventFocus*) {
-    activeBrowser_ = &wb_;
+    popups_.MainBrowserActivated();
     return false;
   });
   wb_.StatusTextChange = [this](const std::string& text) {
@@ -620,7 +620,7 @@ void TMainForm::RunLauncherLink(const std::string& url) {
 
 void TMainForm::NavigateTo() {
   if (TFIEPopup* popup = ActivePopup()) popup->Close();
-  activeBrowser_ = &wb_;
+  popups_.MainBrowserActivated();
   LastUrl = PendingUrl;
   try {
     wb_.Navigate(PendingUrl);
@@ -644,54 +644,6 @@ browser::WebEngine* TMainForm::OnNewWindow(bool& cancel) {
     return nullptr;
   }
   return &CreatePopupWindow().TWB();
-}
-
-// ---- Pop-up windows ----
-
-TFIEPopup& TMainForm::CreatePopupWindow() {
-  popups_.push_back(std::make_unique<TFIEPopup>(*this));
-  TFIEPopup& popup = *popups_.back();
-  // Over the main browser's top left corner: its place in the layer is already below the
-  // tool bar bands.
-  int left = 0, top = 0;
-  wb_.Widget().translate_coordinates(popupLayer_, 0, 0, left, top);
-  popup.set_margin_start(std::max(0, left));
-  popup.set_margin_top(std::max(0, top));
-  popupLayer_.add_overlay(popup);
-  activeBrowser_ = &popup.TWB();
-  return popup;
-}
-
-void TMainForm::PopupActivated(TFIEPopup& popup) {
-  activeBrowser_ = &popup.TWB();
-  popupLayer_.reorder_overlay(popup, -1);
-}
-
-void TMainForm::PopupClosed(TFIEPopup& popup) {
-  if (activeBrowser_ == &popup.TWB()) activeBrowser_ = &wb_;
-  // The pop-up may be inside a handler of its own browser: it goes on the next turn.
-  Glib::signal_idle().connect_once(sigc::mem_fun(*this, &TMainForm::DestroyClosedPopups));
-}
-
-void TMainForm::DestroyClosedPopups() {
-  std::erase_if(popups_, [this](const std::unique_ptr<TFIEPopup>& popup) {
-    if (!popup->Closing()) return false;
-    static_cast<Gtk::Container&>(popupLayer_).remove(*popup);
-    return true;
-  });
-}
-
-TFIEPopup* TMainForm::ActivePopup() const {
-  for (const auto& popup : popups_)
-    if (&popup->TWB() == activeBrowser_ && !popup->Closing()) return popup.get();
-  return nullptr;
-}
-
-std::vector<TFIEPopup*> TMainForm::Popups() const {
-  std::vector<TFIEPopup*> open;
-  for (const auto& popup : popups_)
-    if (!popup->Closing()) open.push_back(popup.get());
-  return open;
 }
 
 void TMainForm::OpenInMainBrowser(const std::string& address) {
@@ -736,15 +688,6 @@ void TMainForm::GoHome() {
     forgetHistory_ = true;
     openHome();
   });
-}
-
-// Closes the pop-up windows from the topmost down, up to the first child that is not one.
-void TMainForm::CloseAllPopups() {
-  const std::vector<Gtk::Widget*> children = popupLayer_.get_children();
-  for (auto child = children.rbegin(); child != children.rend(); ++child) {
-    if ((*child)->get_name() != TFIEPopup::kClassName) break;
-    static_cast<TFIEPopup*>(*child)->Close();
-  }
 }
 
 void TMainForm::AddressActivate() {

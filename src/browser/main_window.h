@@ -15,6 +15,8 @@
 #include "app/startup.h"
 #include "app/window_messages.h"
 #include "browser/input_filter.h"
+#include "browser/popup_manager.h"
+#include "browser/popup_window.h"
 #include "browser/sites_panel.h"
 #include "browser/web_engine.h"
 #include "kiosk/desktop_lock.h"
@@ -28,13 +30,13 @@
 
 namespace orbeta {
 
-class TFIEPopup;
 class TPasswordDlg;
 
 class TMainForm : public Gtk::Window,
                   public NavigationContext,
                   public ValidationStatus,
                   public SettingsHost,
+                  public PopupHost,
                   public browser::InputFilterTarget {
  public:
   // Runs the whole creation of the window; `args` is the command line without the program.
@@ -45,7 +47,7 @@ class TMainForm : public Gtk::Window,
   void SetStatusText(const std::string& text, bool refresh) override;
   void RunLauncherLink(const std::string& url) override;
   void NavigateTo();
-  void CloseAllPopups();
+  void CloseAllPopups() { popups_.CloseAll(); }
   void RebuildLaunchMenu();
   void ShowUserMessage(const std::string& text);
   void HideUserMessage();
@@ -80,20 +82,18 @@ class TMainForm : public Gtk::Window,
   void PrintClick();
   // ---- Pop-up windows ----
   // The page's new window: a hidden pop-up whose browser the page gets.
-  TFIEPopup& CreatePopupWindow();
-  void PopupActivated(TFIEPopup& popup);
-  void PopupClosed(TFIEPopup& popup);
-  // A pop-up page's further window opens in the main browser.
-  void OpenInMainBrowser(const std::string& address);
-  std::vector<TFIEPopup*> Popups() const;
-  browser::WebEngine& ActiveBrowser() { return *activeBrowser_; }
+  TFIEPopup& CreatePopupWindow() { return popups_.Create(); }
+  void PopupActivated(TFIEPopup& popup) override { popups_.Activated(popup); }
+  void PopupClosed(TFIEPopup& popup) override { popups_.Closed(popup); }
+  void OpenInMainBrowser(const std::string& address) override;
+  std::vector<TFIEPopup*> Popups() const { return popups_.Open(); }
+  browser::WebEngine& ActiveBrowser() { return popups_.ActiveBrowser(); }
   // The open pop-up whose browser is the active one; null when it is the main browser.
-  TFIEPopup* ActivePopup() const;
+  TFIEPopup* ActivePopup() const { return popups_.Active(); }
 
-  // The visitor has gone: the next one starts on the home page with a fresh session.
-  void ReturnHomeForInactivity();
-  void PopupMenuAtPointer();
-  void RepaintStatusIcon() { statusIcon_.queue_draw(); }
+  void ReturnHomeForInactivity() override;
+  void PopupMenuAtPointer() override;
+  void RepaintStatusIcon() override { statusIcon_.queue_draw(); }
   void Beep() override;
   bool DemoRunning() const { return tmDemo_.connected(); }
   void AutoNavigate() { auto1_.activate(); }
@@ -109,7 +109,7 @@ class TMainForm : public Gtk::Window,
 
   // ---- Read by tests ----
   browser::WebEngine& Browser() { return wb_; }
-  const std::string& StatusText() const { return statusText_; }
+  const std::string& StatusText() const override { return statusText_; }
   Glib::ustring AddressText() { return urls_.get_entry()->get_text(); }
   Gtk::ComboBoxText& AddressBar() { return urls_; }
   const std::vector<Glib::ustring>& TypedAddresses() const { return typedAddresses_; }
@@ -128,6 +128,10 @@ class TMainForm : public Gtk::Window,
   void PrintSequence() override { PrintClick(); }
   void PasswordClick() override { passwordClick(); }
   void PopupMenuAt(int xRoot, int yRoot) override;
+
+  // PopupHost
+  browser::WebEngine& MainBrowser() override { return wb_; }
+  NavigationContext& PopupNavigationContext() override { return *this; }
 
   // SettingsHost
   void RequestQuit(const std::string& missingFile) override;
@@ -152,7 +156,6 @@ class TMainForm : public Gtk::Window,
 
   void OnBeforeNavigate(const std::string& address, const std::string& frame, bool& cancel);
   browser::WebEngine* OnNewWindow(bool& cancel);
-  void DestroyClosedPopups();
   void OnDownloadComplete();
   void AutoInsertDomain();
   bool LoadPictos();
@@ -222,8 +225,7 @@ class TMainForm : public Gtk::Window,
   bool printWaiting_ = false;
   bool screenshotTaken_ = false;
 
-  std::vector<std::unique_ptr<TFIEPopup>> popups_;
-  browser::WebEngine* activeBrowser_ = &wb_;
+  PopupManager popups_{popupLayer_, wb_, *this};
   bool freshSession_ = false;  // the coming return home clears the browsing data first
   bool forgetHistory_ = false;  // the page coming is the first of a fresh session
   bool closeMessage_ = false;   // the close under way was asked by a close message

@@ -5,7 +5,6 @@
 #include "admin/admin_password.h"
 #include "app/settings.h"
 #include "app/window_messages.h"
-#include "browser/main_window.h"
 #include "lists/site_list.h"
 #include "navigation/navigation_filter.h"
 #include "navigation/visit_log.h"
@@ -18,16 +17,16 @@ namespace {
 // The window's frame around the page: borders and title bar, as a page's size excludes them.
 constexpr int kFrameWidth = 10, kFrameHeight = 35;
 
-browser::WebEngine::Options PopupEngineOptions(TMainForm& owner) {
+browser::WebEngine::Options PopupEngineOptions(PopupHost& owner) {
   browser::WebEngine::Options options;
-  options.openedBy = &owner.Browser();
-  options.downloadFolder = owner.Browser().DownloadFolder();
+  options.openedBy = &owner.MainBrowser();
+  options.downloadFolder = owner.MainBrowser().DownloadFolder();
   return options;
 }
 
 }  // namespace
 
-TFIEPopup::TFIEPopup(TMainForm& owner) : owner_(owner), twb_(PopupEngineOptions(owner)) {
+TFIEPopup::TFIEPopup(PopupHost& owner) : owner_(owner), twb_(PopupEngineOptions(owner)) {
   set_name(kClassName);
   set_halign(Gtk::ALIGN_START);
   set_valign(Gtk::ALIGN_START);
@@ -108,7 +107,7 @@ void TFIEPopup::OnBeforeNavigate(const std::string& address, bool& cancel) {
     cancel = true;
     return;
   }
-  const NavigationDecision decision = FilterPopupNavigation(owner_, address, JavaScriptFlag);
+  const NavigationDecision decision = FilterPopupNavigation(owner_.PopupNavigationContext(), address, JavaScriptFlag);
   cancel = CancelsNavigation(decision);
   if (decision == ndRefuseItem || decision == ndRefuseSite)
     LogEvent("refused in a pop-up " + address + ": " + owner_.StatusText());

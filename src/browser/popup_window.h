@@ -1,7 +1,7 @@
 // A page's new window. It lives inside the main window as a child window (it moves with the
 // kiosk and never reaches the desktop), runs its own copy of the navigation filter, reports its
-// status text to the main window, and closes when its page closes it, asks for yet another
-// window, or the kiosk goes home.
+// status text to its host, and closes when its page closes it, asks for yet another window, or
+// the kiosk goes home.
 #pragma once
 
 #include <gtkmm.h>
@@ -12,20 +12,43 @@
 
 namespace orbeta {
 
-class TMainForm;
+class NavigationContext;
+class TFIEPopup;
+
+// What a pop-up window asks of the window it lies in.
+class PopupHost {
+ public:
+  virtual ~PopupHost() = default;
+  // The kiosk's own browser: a pop-up's page is opened by it and downloads into its folder.
+  virtual browser::WebEngine& MainBrowser() = 0;
+  // The navigation state and checks the pop-up's filter shares with the main window.
+  virtual NavigationContext& PopupNavigationContext() = 0;
+  virtual void SetStatusText(const std::string& text, bool refresh) = 0;
+  virtual const std::string& StatusText() const = 0;
+  virtual void RepaintStatusIcon() = 0;
+  // A pop-up page's further window opens in the main browser.
+  virtual void OpenInMainBrowser(const std::string& address) = 0;
+  // The page's context menu is refused; the kiosk's menu opens at the pointer instead.
+  virtual void PopupMenuAtPointer() = 0;
+  // The visitor has gone: the next one starts on the home page with a fresh session.
+  virtual void ReturnHomeForInactivity() = 0;
+  // The pop-up took the focus, or it was closed and goes on the next turn of the main loop.
+  virtual void PopupActivated(TFIEPopup& popup) = 0;
+  virtual void PopupClosed(TFIEPopup& popup) = 0;
+};
 
 class TFIEPopup : public Gtk::EventBox {
  public:
-  // How the main window tells its pop-up windows from its other children.
+  // How the pop-up windows are told from the main window's other children.
   static constexpr const char* kClassName = "TFIEPopup";
   static constexpr int kWidth = 832, kHeight = 689;
 
-  explicit TFIEPopup(TMainForm& owner);
+  explicit TFIEPopup(PopupHost& owner);
 
   browser::WebEngine& TWB() { return twb_; }
   bool JavaScriptFlag = false;
 
-  // Hides the window at once; the main window destroys it on its next turn of the main loop.
+  // Hides the window at once; it is destroyed on the next turn of the main loop.
   void Close();
   bool Closing() const { return closing_; }
   // The screen saver would start while this window is active: true when it was dropped.
@@ -43,7 +66,7 @@ class TFIEPopup : public Gtk::EventBox {
   void MoveTo(int left, int top);
   void ConnectTitleDrag();
 
-  TMainForm& owner_;
+  PopupHost& owner_;
   Gtk::Frame frame_;
   Gtk::Box box_{Gtk::ORIENTATION_VERTICAL};
   Gtk::EventBox titleArea_;  // takes the pointer for dragging the window by its title
