@@ -44,8 +44,6 @@ Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number));
 Glib::ustring U(const std::string& text) { return Cp1252ToUtf8(text); }
 
 constexpr int kPrintDelayMs = 5000;
-constexpr int kMouseSampleMs = 30000;
-constexpr int kDemoMs = 15000;
 constexpr int kMainHelpTopic = 10;
 
 // What the desktop lock shows and asks when its library cannot be found.
@@ -99,8 +97,8 @@ TMainForm::TMainForm(const std::vector<std::string>& args)
 
 TMainForm::~TMainForm() {
   // Timers would outlive the fields they use.
-  for (sigc::connection* connection : {&logoTimer_, &stm_, &timReturnHome_, &tmouse_, &tmDemo_, &screenshot_})
-    connection->disconnect();
+  for (sigc::connection* connection : {&logoTimer_, &stm_, &screenshot_}) connection->disconnect();
+  timers_.StopAll();
   SetSettingsHost(nullptr);
   SetValidationStatus(nullptr);
   SetErrorBoxParent(nullptr);
@@ -512,7 +510,7 @@ void TMainForm::OnLockKeyDown(std::uint16_t key) {
       case KeyReportAction::ClickRefresh: RefreshClick(); break;
       case KeyReportAction::ClickLink: LinkClick(action.link - 1); break;
       case KeyReportAction::RestartReturnHomeTimer:
-        RestartReturnHomeTimer();
+        timers_.RestartReturnHome();
         break;
     }
   }
@@ -976,58 +974,37 @@ void TMainForm::RequestQuit(const std::string& missingFile) {
   quitRequested = true;
 }
 
-void TMainForm::ConfigureReturnHomeTimer(std::int32_t intervalMs, bool enabled) {
-  returnHomeInterval_ = intervalMs;
-  timReturnHome_.disconnect();
-  if (!enabled) return;
-  timReturnHome_ = Glib::signal_timeout().connect(
-      [this] {
-        if (!IsUnlocked()) ReturnHomeForInactivity();
-        return true;
-      },
-      static_cast<unsigned>(intervalMs));
-}
-
-void TMainForm::EnableMouseSampler(bool enabled) {
-  tmouse_.disconnect();
-  if (!enabled) return;
-  tmouse_ = Glib::signal_timeout().connect(
-      [this] {
-        // Unlocked, the countdown never fires: the sampler leaves it alone.
-        if (IsUnlocked()) return true;
-        // A moving pointer means somebody is there: the return home starts over.
-        int x = 0, y = 0;
-        get_display()->get_default_seat()->get_pointer()->get_position(x, y);
-        if (x != lastMouseX_ || y != lastMouseY_) {
-          lastMouseX_ = x, lastMouseY_ = y;
-          RestartReturnHomeTimer();
-        }
-        return true;
-      },
-      kMouseSampleMs);
+// What the kiosk timers ask of the window: the lock state, the pointer, the return home, and
+// the automatic navigation's next site.
+KioskTimerHooks TMainForm::TimerHooks() {
+  KioskTimerHooks hooks;
+  hooks.isUnlocked = [] { return IsUnlocked(); };
+  hooks.returnHome = [this] { ReturnHomeForInactivity(); };
+  hooks.pointerPosition = [this](int& x, int& y) {
+    get_display()->get_default_seat()->get_pointer()->get_position(x, y);
+  };
+  hooks.demoTick = [this] { OpenRandomSite(); };
+  return hooks;
 }
 
 // The administrator's unattended tour: every 15 seconds a random site of the category shown.
 void TMainForm::AutoNavigateClick() {
   if (syncingDemoCheck_) return;
   if (AdminMode) {
-    if (tmDemo_.connected())
-      tmDemo_.disconnect();
-    else
-      tmDemo_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &TMainForm::OnDemoTick), kDemoMs);
-    SetStatusText(tmDemo_.connected() ? "Demo ON" : "Demo OFF", false);
+    timers_.ToggleDemo();
+    SetStatusText(timers_.DemoRunning() ? "Demo ON" : "Demo OFF", false);
     Beep();
   }
   // The item's own toggle is undone: its check mark shows the tour.
   syncingDemoCheck_ = true;
-  auto1_.set_active(tmDemo_.connected());
+  auto1_.set_active(timers_.DemoRunning());
   syncingDemoCheck_ = false;
 }
 
-bool TMainForm::OnDemoTick() {
+void TMainForm::OpenRandomSite() {
   CloseAllPopups();
   const std::vector<int>& shownRows = sitesPanel_.ShownRows();
-  if (shownRows.empty()) return true;
+  if (shownRows.empty()) return;
   std::uniform_int_distribution<std::size_t> pick(0, shownRows.size() - 1);
   std::mt19937 random(static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
   const std::string address = SiteList.Cell(SiteRecord::HomePage, shownRows[pick(random)]);
@@ -1035,7 +1012,6 @@ bool TMainForm::OnDemoTick() {
     PendingUrl = address;
     NavigateTo();
   }
-  return true;
 }
 
 void TMainForm::Beep() { get_display()->beep(); }
@@ -1047,9 +1023,7 @@ bool TMainForm::OnDeleteEvent(GdkEventAny*) {
   CloseAllPopups();
   UpdateInternetZone(true);
   sitesPanel_.StopFoldTimer();
-  tmDemo_.disconnect();
-  timReturnHome_.disconnect();
-  tmouse_.disconnect();
+  timers_.StopAll();
   if (Settings.ReturnHome) {
     // The counts of this run are lost; the user is told, then the kiosk goes on closing.
     bool written = false;

@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "app/window_messages.h"
 #include "browser/input_filter.h"
+#include "browser/kiosk_timers.h"
 #include "browser/popup_manager.h"
 #include "browser/popup_window.h"
 #include "browser/sites_panel.h"
@@ -95,7 +96,7 @@ class TMainForm : public Gtk::Window,
   void PopupMenuAtPointer() override;
   void RepaintStatusIcon() override { statusIcon_.queue_draw(); }
   void Beep() override;
-  bool DemoRunning() const { return tmDemo_.connected(); }
+  bool DemoRunning() const { return timers_.DemoRunning(); }
   void AutoNavigate() { auto1_.activate(); }
 
   // The help page of a topic, shown only while security is off.
@@ -135,9 +136,10 @@ class TMainForm : public Gtk::Window,
 
   // SettingsHost
   void RequestQuit(const std::string& missingFile) override;
-  void ConfigureReturnHomeTimer(std::int32_t intervalMs, bool enabled) override;
-  void EnableMouseSampler(bool enabled) override;
-  void RestartReturnHomeTimer() { ConfigureReturnHomeTimer(returnHomeInterval_, timReturnHome_.connected()); }
+  void ConfigureReturnHomeTimer(std::int32_t intervalMs, bool enabled) override {
+    timers_.ConfigureReturnHome(intervalMs, enabled);
+  }
+  void EnableMouseSampler(bool enabled) override { timers_.EnableMouseSampler(enabled); }
 
   void BuildLayout();
   void BuildToolBar();
@@ -145,6 +147,7 @@ class TMainForm : public Gtk::Window,
   void BuildMenus();
   void BuildStatusBar();
   SitesPanelHooks PanelHooks();
+  KioskTimerHooks TimerHooks();
   void ConnectBrowser();
   void LoadImages();
   void Create(const std::vector<std::string>& args);
@@ -171,7 +174,7 @@ class TMainForm : public Gtk::Window,
 
   void AboutClick();
   void AutoNavigateClick();
-  bool OnDemoTick();
+  void OpenRandomSite();
   void AddressActivate();
   bool OnDeleteEvent(GdkEventAny* event);
   bool OnWindowState(GdkEventWindowState* event);
@@ -217,10 +220,9 @@ class TMainForm : public Gtk::Window,
   sigc::connection logoTimer_;
 
   // Timers (stopped at creation).
-  sigc::connection stm_, timReturnHome_, tmouse_, tmDemo_, screenshot_;
+  sigc::connection stm_, screenshot_;
+  KioskTimers timers_{TimerHooks()};
   bool syncingDemoCheck_ = false;
-  std::int32_t returnHomeInterval_ = 300000;
-  int lastMouseX_ = 0, lastMouseY_ = 0;  // the pointer at the previous sample
   bool printDelayElapsed_ = false;
   bool printWaiting_ = false;
   bool screenshotTaken_ = false;
