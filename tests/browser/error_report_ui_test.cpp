@@ -8,23 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/log_capture.h"
+
 namespace orbeta {
 namespace {
-
-// Collects what is logged under "orbeta" while it lives.
-struct LogCapture {
-  LogCapture() {
-    handler = g_log_set_handler(
-        "orbeta", G_LOG_LEVEL_WARNING,
-        [](const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
-          static_cast<LogCapture*>(self)->lines.push_back(message);
-        },
-        this);
-  }
-  ~LogCapture() { g_log_remove_handler("orbeta", handler); }
-  guint handler;
-  std::vector<std::string> lines;
-};
 
 std::vector<Gtk::MessageDialog*> ErrorBoxes() {
   std::vector<Gtk::MessageDialog*> boxes;
@@ -39,7 +26,7 @@ TEST(ErrorReport, ThrownErrorsAreReportedInOneBoxAndGoNoFurther) {
   Gtk::Window window;
   window.show();
   SetErrorBoxParent(&window);
-  LogCapture log;
+  test::LogCapture log;
 
   Guarded([] { throw std::runtime_error("a command failed"); });
   Guarded([] { throw Glib::FileError(Glib::FileError::NO_SUCH_ENTITY, "no such picture"); });

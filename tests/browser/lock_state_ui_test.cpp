@@ -8,6 +8,7 @@
 #include "../../lib/dwlgina3/dwlgina3.h"
 #include "admin/password_dialog.h"
 #include "browser/main_window_fixture.h"
+#include "support/log_capture.h"
 #include "platform/virtual_keys.h"
 
 // Xlib defines macros that clash with gtkmm and GoogleTest names: it comes last.
@@ -49,17 +50,10 @@ TEST_F(LockStateTest, TheDesktopLockFollowsTheLockState) {
 // A kiosk never given a password of its own says so in its log at every start, and to the
 // administrator who unlocks it, until the password is changed.
 TEST_F(LockStateTest, TheDefaultPasswordIsNamedAtStartAndToTheAdministrator) {
-  std::vector<std::string> logged;
-  const guint handler = g_log_set_handler(
-      "orbeta", G_LOG_LEVEL_WARNING,
-      [](const gchar*, GLogLevelFlags, const gchar* message, gpointer list) {
-        static_cast<std::vector<std::string>*>(list)->push_back(message);
-      },
-      &logged);
+  const test::LogCapture log(G_LOG_LEVEL_WARNING);
   Lock();
   auto window = Open();
-  g_log_remove_handler("orbeta", handler);
-  EXPECT_EQ(logged, std::vector<std::string>{kDefaultPasswordWarning});
+  EXPECT_EQ(log.lines, std::vector<std::string>{kDefaultPasswordWarning});
   EXPECT_NE(window->StatusText(), kDefaultPasswordWarning) << "visitors are not told";
 
   AdminMode = true;
@@ -82,21 +76,14 @@ TEST_F(LockStateTest, TheDefaultPasswordIsNamedAtStartAndToTheAdministrator) {
 TEST_F(LockStateTest, PictureFilesThatAreNoPicturesLeaveTheKioskLocked) {
   WriteFile(dir_.File("pictos.bmp"), "not a picture");
   WriteFile(dir_.File("movie.bmp"), "not a picture either");
-  std::vector<std::string> logged;
-  const guint handler = g_log_set_handler(
-      "orbeta", G_LOG_LEVEL_WARNING,
-      [](const gchar*, GLogLevelFlags, const gchar* message, gpointer list) {
-        static_cast<std::vector<std::string>*>(list)->push_back(message);
-      },
-      &logged);
+  const test::LogCapture log(G_LOG_LEVEL_WARNING);
   Lock();
   auto window = Open("[Navigator Design]\r\nPictosFileName=" + dir_.File("pictos.bmp") + "\r\nMovie=" +
                      dir_.File("movie.bmp") + "\r\n");
-  g_log_remove_handler("orbeta", handler);
   EXPECT_FALSE(IsUnlocked());
   EXPECT_TRUE(AltTabTaken());
   const auto mentions = [&](const std::string& file) {
-    return std::any_of(logged.begin(), logged.end(), [&](const std::string& line) { return line.find(file) == 0; });
+    return std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& line) { return line.find(file) == 0; });
   };
   EXPECT_TRUE(mentions(dir_.File("pictos.bmp")));
   EXPECT_TRUE(mentions(dir_.File("movie.bmp")));

@@ -16,6 +16,7 @@
 #include "lists/list_state.h"
 #include "lists/site_list.h"
 #include "browser/main_window_fixture.h"
+#include "support/log_capture.h"
 #include "navigation/argv_recorder.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
@@ -36,22 +37,15 @@ TEST_F(MainWindowTest, StartsWithTabsThenGoesHome) {
 
 // The reason is shown in the status bar and told to the log, with the start and lock state.
 TEST_F(MainWindowTest, RefusedNavigationShowsItsReason) {
-  std::vector<std::string> logged;
-  const guint handler = g_log_set_handler(
-      "orbeta", G_LOG_LEVEL_MESSAGE,
-      [](const gchar*, GLogLevelFlags, const gchar* message, gpointer list) {
-        static_cast<std::vector<std::string>*>(list)->push_back(message);
-      },
-      &logged);
+  const test::LogCapture log(G_LOG_LEVEL_MESSAGE);
   auto window = Open();
   ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
   window->PendingUrl = "http://games.example/";
   window->NavigateTo();
   ASSERT_TRUE(RunUntil([&] { return window->StatusIcon() == nsRefused; }));
-  g_log_remove_handler("orbeta", handler);
   EXPECT_EQ(window->StatusText(), "The domain games.example is not allowed");
   EXPECT_EQ(window->Browser().Location(), server_.Url("home.html")) << "the page on screen stays";
-  EXPECT_EQ(logged, (std::vector<std::string>{"kiosk started with the settings file " + dir_.File("Orbeta.ini"),
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"kiosk started with the settings file " + dir_.File("Orbeta.ini"),
                                               "locked",
                                               "refused http://games.example/: The domain games.example is not allowed"}));
 }
