@@ -1,6 +1,9 @@
 #include "app/settings.h"
 
+#include <span>
+
 #include "admin/admin_password.h"
+#include "app/settings_fields.h"
 #include "language/dictionary.h"
 #include "lists/list_state.h"
 #include "platform/ini_file.h"
@@ -14,67 +17,9 @@ std::string SettingsFile;
 
 namespace {
 
+using namespace settings_fields;
+
 SettingsHost* host = nullptr;
-
-constexpr char kParams[] = "Navigator Params";
-constexpr char kDesign[] = "Navigator Design";
-constexpr char kSecurity[] = "Security";
-constexpr char kSystem[] = "System";
-constexpr char kLanguage[] = "Language";
-constexpr char kUrls[] = "URLS";
-constexpr char kKiosk[] = "Kiosk mode";
-
-struct FlagKey {
-  const char* section;
-  const char* key;
-  const char* fallback;
-  bool TSettings::*field;
-};
-
-constexpr FlagKey kWindowFlags[] = {
-    {kParams, "Toolbar", "0", &TSettings::HideToolbar},
-    {kParams, "Status Bar", "0", &TSettings::HideStatusBar},
-    {kParams, "Title Bar", "0", &TSettings::HideTitleBar},
-    {kParams, "URLS Bar", "0", &TSettings::HideUrlBar},
-    {kParams, "TAB Bar", "0", &TSettings::HideTabBar},
-    {kParams, "TAB Auto", "0", &TSettings::AutoHideTabs},
-    {kParams, "Can Print", "1", &TSettings::CanPrint},
-    {kParams, "Can Mail", "1", &TSettings::CanMail},
-    {kParams, "Can Refresh", "1", &TSettings::CanRefresh},
-    {kParams, "Return Home", "1", &TSettings::ReturnHome},
-    {kParams, "Return Home Timer", "1", &TSettings::ReturnHomeTimer},
-    {kParams, "New Window", "1", &TSettings::UserCanQuit},
-    {kParams, "Monitor Power", "0", &TSettings::MonitorPower},
-    {kParams, "Can Logout", "0", &TSettings::CanLogout},
-    {kParams, "Can Launch Programs", "0", &TSettings::CanLaunchPrograms},
-    {kParams, "Clear Session", "1", &TSettings::ClearSession},
-};
-
-constexpr FlagKey kGridFlags[] = {
-    {kParams, "Can Back/Forward", "1", &TSettings::CanBackForward},
-    {kParams, "Type column", "1", &TSettings::HideTypeColumn},
-    {kParams, "Notes column", "0", &TSettings::HideNotesColumn},
-    {kParams, "URL column", "1", &TSettings::HideUrlColumn},
-    {kDesign, "Use Buttons", "0", &TSettings::UseButtons},
-};
-
-constexpr FlagKey kSecurityFlags[] = {
-    {kSecurity, "Site Control OFF", "1", &TSettings::SiteControlOff},
-    {kSecurity, "Security OFF", "1", &TSettings::SecurityOff},
-    {kSecurity, "Use MailTo", "1", &TSettings::UseMailTo},
-    {kSecurity, "Use FTP", "1", &TSettings::UseFtp},
-    {kSecurity, "HotKey", "1", &TSettings::HotKeyUnlock},
-    {kSecurity, "ValidateOnLine", "1", &TSettings::ValidateOnLine},
-};
-
-constexpr FlagKey kDesktopLockFlags[] = {
-    {kKiosk, "NoAltTab", "1", &TSettings::NoAltTab},
-    {kKiosk, "NoTaskBar", "1", &TSettings::NoTaskBar},
-    {kKiosk, "NoTaskLinks", "1", &TSettings::NoTaskLinks},
-    {kKiosk, "NoTaskTray", "1", &TSettings::NoTaskTray},
-    {kKiosk, "NoStartButton", "1", &TSettings::NoStartButton},
-    {kKiosk, "NoDesktop", "1", &TSettings::NoDesktop},
-};
 
 // Reads the keys of the settings file with the conversions of each kind of value.
 class SettingsReader {
@@ -84,9 +29,11 @@ class SettingsReader {
   bool Flag(const char* section, const char* key, const char* fallback) const {
     return ini_.ReadString(section, key, fallback) == "1";
   }
-  template <std::size_t N>
-  void Flags(const FlagKey (&keys)[N]) const {
+  void Flags(std::span<const FlagKey> keys) const {
     for (const FlagKey& flag : keys) Settings.*flag.field = Flag(flag.section, flag.key, flag.fallback);
+  }
+  void Texts(std::span<const TextKey> keys) const {
+    for (const TextKey& text : keys) Settings.*text.field = Text(text.section, text.key, text.fallback);
   }
   std::string Text(const char* section, const char* key, const std::string& fallback = "") const {
     return ini_.ReadString(section, key, fallback);
@@ -136,26 +83,21 @@ void ReadPresentation(const SettingsReader& in) {
   const bool tabPictos = in.Flag(kDesign, "Use Tab Pictos", "0");
   if (tabPictos != Settings.UseTabPictos) KeywordsChanged = true;
   Settings.UseTabPictos = tabPictos;
-  Settings.BackgroundFile = in.Text(kDesign, "Background");
-  Settings.MovieFile = in.Text(kDesign, "Movie");
+  in.Texts(kDesignTexts);
 }
 
 void ReadSecurity(const SettingsReader& in) {
   in.Flags(kSecurityFlags);
   Settings.UseWhiteList = in.Loose(kSecurity, "UseWhiteList", "1");
-  Settings.ValidationServer = in.Text(kSecurity, "ValidationServer");
+  in.Texts(kSecurityTexts);
   Settings.AvailableExt = in.ExtList("AvailableExt", "AvailableExtCount", 6, ".pdf;.doc;.xls;.ppt;.pps;.exe");
   Settings.ForbiddenExt = in.ExtList("ForbiddenExt", "ForbiddenExtCount", 0, "");
-  Settings.AllowOnlyAvailable = in.Flag(kSecurity, "AllowOnlyAvailable", "0");
+  in.Flags(kSecurityLateFlags);
 }
 
 void ReadSystem(const SettingsReader& in) {
-  Settings.ApplicationName = in.Text(kSystem, "Application Name", "Orbeta");
-  Settings.IconFile = in.Text(kSystem, "Icon");
-  Settings.AutoSave = in.Flag(kSystem, "AutoSave", "0");
-  Settings.UseRemoteSitesFile = in.Flag(kSystem, "Use RemoteSitesFile", "0");
-  Settings.RemoteSiteFileURL = in.Text(kSystem, "RemoteSiteFileURL", "http://lists.orbeta.example/orbeta/orbeta.edn");
-  Settings.RemoteKeyFileURL = in.Text(kSystem, "RemoteKeyFileURL", "http://lists.orbeta.example/orbeta/orbeta.key");
+  in.Texts(kSystemTexts);
+  in.Flags(kSystemFlags);
 }
 
 void ReadListFiles(const SettingsReader& in) {
@@ -167,9 +109,8 @@ void ReadListFiles(const SettingsReader& in) {
 }
 
 void ReadLanguage(const SettingsReader& in) {
-  Settings.Mailer = in.Text(kSystem, "Mailer");
-  Settings.UseSingleMailConfig = in.Flag(kSystem, "UseSingleMailConfig", "1");
-  Settings.PictosFileName = in.Text(kDesign, "PictosFileName");
+  in.Texts(kMailTexts);
+  in.Flags(kMailFlags);
   Settings.Language = in.Integer(kLanguage, "Language", 2);
   if (Settings.Language > 0 && Settings.Language <= 0xFFFF)
     Dictionary().SelectLanguage(static_cast<TLanguage>(Settings.Language));
@@ -185,7 +126,7 @@ void ReadLinks(const SettingsReader& in) {
       {"hk1", "114"}, {"hk2", "115"}, {"hk3", "116"}, {"hk4", "117"}, {"hk5", "118"}};
   for (std::size_t i = 0; i < Settings.LinkHotKeys.size(); ++i)
     Settings.LinkHotKeys[i] = static_cast<std::uint16_t>(in.Strict(kUrls, kHotKeys[i][0], kHotKeys[i][1]));
-  Settings.HomePage = in.Text(kUrls, "Blank");
+  in.Texts(kLinkLateTexts);
   Settings.UserCanChangeLanguage = in.Integer(kLanguage, "User Change", 1) == 1;
 }
 
@@ -199,9 +140,8 @@ void TryRegistry(Write write) {
 }
 
 void ReadKioskLogon(const SettingsReader& in, bool write) {
-  Settings.KioskUserName = in.Text(kKiosk, "Username Kiosk", "orbeta");
-  Settings.KioskPassword = in.Text(kKiosk, "Password Kiosk", "tulmar");
-  Settings.AutomaticLogin = in.Flag(kKiosk, "Automatic Login", "0");
+  in.Texts(kLogonTexts);
+  in.Flags(kLogonFlags);
   if (!write) return;
   const auto machine = reg::Root::LocalMachine;
   if (Settings.AutomaticLogin) {
@@ -216,8 +156,7 @@ void ReadKioskLogon(const SettingsReader& in, bool write) {
 }
 
 void ReadKioskShell(const SettingsReader& in, bool write) {
-  in.Flags(kDesktopLockFlags);
-  Settings.AppAsFront = in.Flag(kKiosk, "AppAsFront", "0");
+  in.Flags(kShellFlags);
   const std::string shell = Settings.AppAsFront ? ProgramPath() : "explorer.exe";
   if (write) TryRegistry([&] { WriteRegValue(reg::Root::LocalMachine, kWinlogonKey, "Shell", shell, kRegString); });
   Settings.LaunchList = ParseProgramList(in.Text(kKiosk, "ProgramsToLaunched"));

@@ -1,5 +1,6 @@
 #include "app/settings_report.h"
 
+#include "app/settings_fields.h"
 #include "lists/list_state.h"
 
 namespace orbeta {
@@ -27,74 +28,30 @@ void AddSlots(Report& report, const char* name, const Slots& slots, const char* 
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> DescribeSettings(const TSettings& s) {
+  using namespace settings_fields;
   Report r;
-  r.Add("HideToolbar", s.HideToolbar);
-  r.Add("HideStatusBar", s.HideStatusBar);
-  r.Add("HideTitleBar", s.HideTitleBar);
-  r.Add("HideUrlBar", s.HideUrlBar);
-  r.Add("HideTabBar", s.HideTabBar);
-  r.Add("AutoHideTabs", s.AutoHideTabs);
-  r.Add("CanPrint", s.CanPrint);
-  r.Add("CanMail", s.CanMail);
-  r.Add("CanRefresh", s.CanRefresh);
-  r.Add("ReturnHome", s.ReturnHome);
-  r.Add("ReturnHomeTimer", s.ReturnHomeTimer);
-  r.Add("UserCanQuit", s.UserCanQuit);
-  r.Add("MonitorPower", s.MonitorPower);
-  r.Add("CanLogout", s.CanLogout);
-  r.Add("CanLaunchPrograms", s.CanLaunchPrograms);
-  r.Add("ClearSession", s.ClearSession);
+  // The flags and texts read as they stand, from the reader's own tables.
+  for (const auto& table : kAllFlags)
+    for (const FlagKey& flag : table) r.Add(flag.name, s.*flag.field);
+  for (const auto& table : kAllTexts)
+    for (const TextKey& text : table) r.Add(text.name, s.*text.field);
+  // The fields that the settings load converts or combines.
   r.Add("ReturnHomeInterval", static_cast<long long>(s.ReturnHomeInterval));
-  r.Add("CanBackForward", s.CanBackForward);
-  r.Add("HideTypeColumn", s.HideTypeColumn);
-  r.Add("HideNotesColumn", s.HideNotesColumn);
-  r.Add("HideUrlColumn", s.HideUrlColumn);
-  r.Add("UseButtons", s.UseButtons);
   r.Add("VisibleLines", static_cast<long long>(s.VisibleLines));
   r.Add("UseGridPictos", s.UseGridPictos);
   r.Add("TabPosition", static_cast<long long>(s.TabPosition));
   r.Add("UseTabPictos", s.UseTabPictos);
-  r.Add("BackgroundFile", s.BackgroundFile);
-  r.Add("MovieFile", s.MovieFile);
-  r.Add("SiteControlOff", s.SiteControlOff);
-  r.Add("SecurityOff", s.SecurityOff);
-  r.Add("UseMailTo", s.UseMailTo);
-  r.Add("UseFtp", s.UseFtp);
-  r.Add("HotKeyUnlock", s.HotKeyUnlock);
-  r.Add("ValidateOnLine", s.ValidateOnLine);
   r.Add("UseWhiteList", static_cast<long long>(s.UseWhiteList));
-  r.Add("ValidationServer", s.ValidationServer);
   r.Add("AvailableExt", s.AvailableExt);
   r.Add("ForbiddenExt", s.ForbiddenExt);
-  r.Add("AllowOnlyAvailable", s.AllowOnlyAvailable);
-  r.Add("ApplicationName", s.ApplicationName);
-  r.Add("IconFile", s.IconFile);
-  r.Add("AutoSave", s.AutoSave);
-  r.Add("UseRemoteSitesFile", s.UseRemoteSitesFile);
-  r.Add("RemoteSiteFileURL", s.RemoteSiteFileURL);
-  r.Add("RemoteKeyFileURL", s.RemoteKeyFileURL);
   r.Add("CurrentSiteFile", CurrentSiteFile);
   r.Add("CurrentKeyFile", CurrentKeyFile);
-  r.Add("Mailer", s.Mailer);
-  r.Add("UseSingleMailConfig", s.UseSingleMailConfig);
-  r.Add("PictosFileName", s.PictosFileName);
   r.Add("Language", static_cast<long long>(s.Language));
   AddSlots(r, "LinkButtons", s.LinkButtons, "Name", &URL_Button::Name, "URL", &URL_Button::URL);
   std::vector<std::string> hotKeys;
   for (auto key : s.LinkHotKeys) hotKeys.push_back(std::to_string(key));
   r.Add("LinkHotKeys", hotKeys);
-  r.Add("HomePage", s.HomePage);
   r.Add("UserCanChangeLanguage", s.UserCanChangeLanguage);
-  r.Add("KioskUserName", s.KioskUserName);
-  r.Add("KioskPassword", s.KioskPassword);
-  r.Add("AutomaticLogin", s.AutomaticLogin);
-  r.Add("NoAltTab", s.NoAltTab);
-  r.Add("NoTaskBar", s.NoTaskBar);
-  r.Add("NoTaskLinks", s.NoTaskLinks);
-  r.Add("NoTaskTray", s.NoTaskTray);
-  r.Add("NoStartButton", s.NoStartButton);
-  r.Add("NoDesktop", s.NoDesktop);
-  r.Add("AppAsFront", s.AppAsFront);
   AddSlots(r, "LaunchList", s.LaunchList, "Name", &ProgramEntry::Name, "Path", &ProgramEntry::Path);
   return r.lines;
 }
