@@ -18,11 +18,15 @@ constexpr std::string_view kCodeAlphabet =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kCodeLength = 3;
 
-GridTable MakeKeywordList() {
+}  // namespace
+
+GridTable NewKeywordListTable() {
   GridTable table(K::ColumnCount, 1);
   for (int col = K::Code; col < K::ColumnCount; ++col) table.SetColumnHidden(col, true);
   return table;
 }
+
+namespace {
 
 constexpr GridPicture Centred(int image) {
   return GridPicture{image, HAlign::Center, VAlign::Center};
@@ -52,7 +56,7 @@ std::mt19937& RandomEngine() {
 
 }  // namespace
 
-GridTable KeywordList = MakeKeywordList();
+GridTable KeywordList = NewKeywordListTable();
 
 void WriteKeywordListTitles() {
   for (int col = 0; col < K::ColumnCount && col < KeywordList.ColCount(); ++col)

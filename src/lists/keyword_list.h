@@ -30,6 +30,8 @@ inline constexpr int kSelectedImage = 0;
 inline constexpr int kHiddenTabImage = 1;
 inline constexpr int kShownTabImage = 2;
 
+// The keyword list as a fresh start has it: a title row; only the word shown.
+GridTable NewKeywordListTable();
 extern GridTable KeywordList;
 
 // Rewrites row 0 with the titles of dictionary texts 220 to 227 in the active language.

@@ -27,12 +27,16 @@ constexpr auto npos = std::string_view::npos;
 constexpr std::string_view kOfferedMark = ">";
 constexpr std::string_view kNotOfferedMark = " ";
 
-GridTable MakeSiteList() {
+}  // namespace
+
+GridTable NewSiteListTable() {
   GridTable table(S::ColumnCount, 1);
   table.SetColWidth(S::Codes, 0);
   table.SetColWidth(S::IconNumber, 0);
   return table;
 }
+
+namespace {
 
 // --- Address rules -------------------------------------------------------------------------
 
@@ -236,7 +240,7 @@ void AppendHtmlText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-GridTable SiteList = MakeSiteList();
+GridTable SiteList = NewSiteListTable();
 This_Site PendingSite;
 
 std::string KeyFileOf(const std::string& siteFile) {

@@ -40,6 +40,8 @@ struct This_Site {
   std::string Codes;
 };
 
+// The site list as a fresh start has it: a title row; codes and icon numbers never shown.
+GridTable NewSiteListTable();
 extern GridTable SiteList;
 // The site the add-site commands propose: written by the navigation filters and page titles.
 extern This_Site PendingSite;

@@ -7,6 +7,7 @@
 #include "admin/admin_password.h"
 #include "admin/crypt32.h"
 #include "app/settings_report.h"
+#include "app/shared_state.h"
 #include "lists/list_state.h"
 #include "platform/paths.h"
 #include "support/test_support.h"
@@ -36,12 +37,7 @@ struct RecordingHost : SettingsHost {
 class SettingsTest : public ::testing::Test {
  protected:
   SettingsTest() {
-    Settings = TSettings{};
-    AdminMode = false;
-    AdminPassword.clear();
-    CurrentSiteFile = "Untitled.edn";
-    CurrentKeyFile = "Untitled.key";
-    SitesChanged = KeywordsChanged = ListFilesChanged = false;
+    ResetSharedState();
     SetSettingsHost(&host_);
     StorePassword(Crypt32::Encrypt("secret"));
   }

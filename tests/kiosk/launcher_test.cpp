@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/settings.h"
+#include "app/shared_state.h"
 #include "navigation/argv_recorder.h"
 #include "support/test_support.h"
 
@@ -17,8 +18,8 @@ using Args = std::vector<std::string>;
 
 class LauncherTest : public ::testing::Test {
  protected:
-  void SetUp() override { Settings = TSettings{}; }
-  void TearDown() override { Settings = TSettings{}; }
+  void SetUp() override { ResetSharedState(); }
+  void TearDown() override { ResetSharedState(); }
 
   void SetSlot(int slot, const std::string& path) {
     Settings.LaunchList[static_cast<std::size_t>(slot - 1)] = {"Program " + std::to_string(slot), path};

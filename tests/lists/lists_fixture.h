@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "app/shared_state.h"
 #include "language/dictionary.h"
 #include "lists/keyword_list.h"
 #include "lists/list_loading.h"
@@ -36,13 +37,7 @@ class ListsTest : public ::testing::Test {
     AddListTexts();
     previousDir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    Settings = TSettings{};
-    SiteList = GridTable(SiteRecord::ColumnCount, 1);
-    KeywordList = GridTable(KeywordRecord::ColumnCount, 1);
-    PendingSite = This_Site{};
-    CurrentSiteFile = "Untitled.edn";
-    CurrentKeyFile = "Untitled.key";
-    SiteListModified = SitesChanged = KeywordsChanged = ListFilesChanged = KeywordNamesEdited = false;
+    ResetSharedState();
     SetBusyCursorHook(nullptr);
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include "admin/admin_password.h"
 #include "app/settings.h"
+#include "app/shared_state.h"
 #include "support/test_support.h"
 
 namespace orbeta {
@@ -12,12 +13,11 @@ namespace {
 class DownloadPolicyTest : public ::testing::Test {
  protected:
   DownloadPolicyTest() {
-    Settings = TSettings{};
+    ResetSharedState();
     Settings.ForbiddenExt = {".exe", ".sh"};
     Settings.AvailableExt = {".pdf"};
-    AdminMode = false;
   }
-  ~DownloadPolicyTest() override { Settings = TSettings{}; }
+  ~DownloadPolicyTest() override { ResetSharedState(); }
 };
 
 TEST_F(DownloadPolicyTest, AnyAddressOrNameOfAForbiddenTypeRefusesTheDownload) {

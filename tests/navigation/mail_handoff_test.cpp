@@ -6,6 +6,7 @@
 
 #include "admin/admin_password.h"
 #include "app/settings.h"
+#include "app/shared_state.h"
 #include "navigation/argv_recorder.h"
 #include "support/test_support.h"
 
@@ -19,10 +20,7 @@ class MailHandoffTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    Settings = TSettings{};
-    AdminMode = false;
-  }
+  static void Reset() { ResetSharedState(); }
 };
 
 TEST_F(MailHandoffTest, BuildsTheCommandLineOfTheMailProgram) {

@@ -8,6 +8,7 @@
 
 #include "admin/admin_password.h"
 #include "app/settings.h"
+#include "app/shared_state.h"
 #include "language/dictionary.h"
 #include "lists/site_list.h"
 
@@ -46,12 +47,11 @@ class NavigationFilterTest : public ::testing::Test {
   NavigationFilterTest() { Reset(); }
   // A locked kiosk with site control on, mail and ftp allowed, ".exe" forbidden.
   void Reset() {
-    Settings = TSettings{};
+    ResetSharedState();
     Settings.UseMailTo = Settings.UseFtp = true;
     Settings.UseWhiteList = 1;
     Settings.ForbiddenExt = {".exe", ""};
     Settings.AvailableExt = {".pdf", ".doc", ".xls", ".ppt", ".pps", ".exe"};
-    AdminMode = false;
     context_ = RecordingContext{};
   }
   NavigationDecision Main(const std::string& url, const std::string& frame = "") {
