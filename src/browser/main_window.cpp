@@ -66,11 +66,6 @@ DesktopLockHooks LockHooks() {
   return hooks;
 }
 
-void SetToolButton(Gtk::ToolButton& button, const Glib::ustring& caption, const Glib::ustring& hint) {
-  button.set_label(caption);
-  button.set_tooltip_text(hint);
-}
-
 }  // namespace
 
 TMainForm::TMainForm(const std::vector<std::string>& args)
@@ -97,7 +92,7 @@ TMainForm::TMainForm(const std::vector<std::string>& args)
 
 TMainForm::~TMainForm() {
   // Timers would outlive the fields they use.
-  for (sigc::connection* connection : {&logoTimer_, &stm_, &screenshot_}) connection->disconnect();
+  for (sigc::connection* connection : {&stm_, &screenshot_}) connection->disconnect();
   timers_.StopAll();
   SetSettingsHost(nullptr);
   SetValidationStatus(nullptr);
@@ -148,9 +143,7 @@ void TMainForm::Create(const std::vector<std::string>& args) {
 void TMainForm::BuildLayout() {
   add(popupLayer_);
   popupLayer_.add(root_);
-  BuildToolBar();
-  BuildAddressAndLinks();
-  root_.pack_start(coolBar_, Gtk::PACK_SHRINK);
+  root_.pack_start(toolBar_.Bands(), Gtk::PACK_SHRINK);
   pnlBack_.add(wb_.Widget());
   pnlBack_.add_overlay(sitesPanel_.DropDown());
   root_.pack_start(pnlBack_, Gtk::PACK_EXPAND_WIDGET);
@@ -165,63 +158,6 @@ void TMainForm::BuildLayout() {
   screenSaver_.SetScreenSaverRequest([this] { return ScreenSaverRequest(); });
   screenSaver_.SetMonitorPowerRequest([this] { return MonitorPowerRequest(); });
   show_all_children();
-}
-
-void TMainForm::BuildToolBar() {
-  toolBar1_.set_toolbar_style(Gtk::TOOLBAR_BOTH);
-  for (Gtk::ToolItem* item : std::initializer_list<Gtk::ToolItem*>{
-           &backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_, &homeBtn_, &printBtn_, &mailBtn_,
-           &languageBtn_, &toolsBtn_, &launchBtn_, &logoutBtn_})
-    toolBar1_.append(*item);
-  backBtn_.set_sensitive(false);
-  forwardBtn_.set_sensitive(false);
-  backBtn_.signal_clicked().connect(sigc::mem_fun(*this, &TMainForm::BackClick));
-  forwardBtn_.signal_clicked().connect(sigc::mem_fun(*this, &TMainForm::ForwardClick));
-  stopBtn_.signal_clicked().connect(sigc::mem_fun(*this, &TMainForm::StopClick));
-  refreshBtn_.signal_clicked().connect(sigc::mem_fun(*this, &TMainForm::RefreshClick));
-  homeBtn_.signal_clicked().connect(sigc::mem_fun(*this, &TMainForm::HomeClick));
-  printBtn_.signal_clicked().connect(sigc::mem_fun(*this, &TMainForm::PrintClick));
-  mailBtn_.signal_clicked().connect(sigc::mem_fun(*this, &TMainForm::MailClick));
-  toolsBtn_.set_menu(pmenu_);
-  toolsBtn_.signal_clicked().connect([this] { pmenu_.popup_at_widget(&toolsBtn_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr); });
-  languageBtn_.set_menu(languagesMenu_);
-  launchBtn_.set_menu(launchMenu_);
-  launchBtn_.signal_clicked().connect([this] { launchMenu_.popup_at_widget(&launchBtn_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr); });
-  logoutBtn_.signal_clicked().connect([] { LogindSessionLogoff().LogOff(); });
-  logoutBtn_.set_no_show_all();
-  band1_.pack_start(toolBar1_, Gtk::PACK_EXPAND_WIDGET);
-  panel1_.override_background_color(Gdk::RGBA("black"));
-  panel1_.set_size_request(39, 47);
-  panel1_.add(anim_);
-  panel1_.signal_button_press_event().connect(sigc::mem_fun(*this, &TMainForm::OnLogoButtonPress));
-  band1_.pack_end(panel1_, Gtk::PACK_SHRINK);
-  coolBar_.pack_start(band1_, Gtk::PACK_SHRINK);
-}
-
-void TMainForm::BuildAddressAndLinks() {
-  urls_.get_entry()->signal_activate().connect(sigc::mem_fun(*this, &TMainForm::AddressActivate));
-  urls_.signal_changed().connect([this] {
-    if (showingAddress_) return;
-    // An address chosen from the list opens; edited text is the address the next command takes.
-    if (urls_.get_active_row_number() >= 0) {
-      AddressActivate();
-    } else {
-      PendingUrl = Utf8ToCp1252(urls_.get_entry()->get_text().raw());
-      addressEdited_ = true;
-    }
-  });
-  urls_.set_size_request(392, -1);
-  band2_.pack_start(addressBandText_, Gtk::PACK_SHRINK, 4);
-  band2_.pack_start(urls_, Gtk::PACK_SHRINK);
-  band2_.pack_start(linkBandText_, Gtk::PACK_SHRINK, 4);
-  toolLinks_.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
-  for (int i = 0; i < 5; ++i) {
-    linkButtons_[i].set_is_important(true);
-    linkButtons_[i].signal_clicked().connect([this, i] { LinkClick(i); });
-    toolLinks_.append(linkButtons_[i]);
-  }
-  band2_.pack_start(toolLinks_, Gtk::PACK_EXPAND_WIDGET);
-  coolBar_.pack_start(band2_, Gtk::PACK_SHRINK);
 }
 
 void TMainForm::BuildStatusBar() {
@@ -260,6 +196,7 @@ void TMainForm::BuildMenus() {
   addinlist_.set_submenu(addInListMenu_);
   helpMenu_.append(helpEntry_);
   mnHelp_.set_submenu(helpMenu_);
+  toolBar_.AttachMenus(pmenu_, languagesMenu_, launchMenu_);
   key(password_, GDK_KEY_F8);
   key(database_, GDK_KEY_F9);
   key(options_, GDK_KEY_F10);
@@ -291,26 +228,16 @@ void TMainForm::ConnectBrowser() {
     if (!text.empty()) LastUrl = text;
   };
   wb_.TitleChange = [](const std::string& title) { PendingSite.Name = title; };
-  wb_.DownloadBegin = [this] {
-    if (logoFrames_.empty()) return;
-    logoTimer_.disconnect();
-    logoTimer_ = Glib::signal_timeout().connect(
-        [this] {
-          logoFrame_ = (logoFrame_ + 1) % static_cast<int>(logoFrames_.size());
-          anim_.set(logoFrames_[logoFrame_]);
-          return true;
-        },
-        1000 / 15);
-  };
+  wb_.DownloadBegin = [this] { toolBar_.StartLogo(); };
   wb_.DownloadComplete = [this] { OnDownloadComplete(); };
   wb_.DocumentComplete = [this] {
     // The first page of a fresh session is the start of its history.
     if (std::exchange(forgetHistory_, false)) {
       wb_.ForgetHistory();
-      backBtn_.set_sensitive(false);
-      forwardBtn_.set_sensitive(false);
+      toolBar_.EnableBack(false);
+      toolBar_.EnableForward(false);
     }
-    ShowAddress(ActiveBrowser().Location());
+    toolBar_.ShowAddress(ActiveBrowser().Location());
     ScreenshotAfterHome();
   };
   // A page may not close the kiosk's browser, and no menu of the engine is shown.
@@ -323,23 +250,8 @@ void TMainForm::LoadImages() {
   using namespace browser;
   statusImages_ = CutStrip(LoadPicResource("LEDS"), kLedImageSize);
   siteImages_ = CutStrip(LoadPicResource("PICTSYS"), kPictoImageSize);
-  logoFrames_ = CutStrip(LoadPicResource("LOGO_ANIM"), kLogoFrameWidth);
-  if (!logoFrames_.empty()) anim_.set(logoFrames_[0]);
   sitesPanel_.SitesGrid().SetImages(siteImages_);
-  const auto tools = CutStrip(LoadPicResource("TOOLBAR_MAIN"), kMainToolImageSize);
-  struct ButtonImage {
-    Gtk::ToolButton* button;
-    std::size_t image;
-  };
-  for (const ButtonImage& b : {ButtonImage{&backBtn_, 0}, {&forwardBtn_, 1}, {&stopBtn_, 2}, {&refreshBtn_, 3},
-                               {&homeBtn_, 4}, {&printBtn_, 7}, {&mailBtn_, 8}, {&languageBtn_, 10},
-                               {&toolsBtn_, 11}, {&logoutBtn_, 13}, {&launchBtn_, 14}})
-    if (b.image < tools.size()) {
-      auto* icon = Gtk::make_managed<Gtk::Image>(tools[b.image]);
-      icon->show();
-      b.button->set_icon_widget(*icon);
-    }
-  linkImages_ = CutStrip(LoadPicResource("LINKS"), kLinkImageSize);
+  toolBar_.LoadImages();
 }
 
 // ---- Settings and texts ----
@@ -373,47 +285,16 @@ void TMainForm::ApplyWindowSettings() {
     }
   }
   LoadBackground();
-  const WindowLayout layout = ComputeWindowLayout(Settings, linkCaptions_);
-  printBtn_.set_visible(layout.printButton);
-  mailBtn_.set_visible(layout.mailButton);
-  logoutBtn_.set_visible(layout.logoutButton);
-  launchBtn_.set_visible(layout.launchButton);
-  for (Gtk::ToolItem* item : std::initializer_list<Gtk::ToolItem*>{&backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_,
-                                                                    &homeBtn_, &printBtn_, &mailBtn_})
-    item->set_size_request(layout.toolButtonWidth, -1);
-  backBtn_.set_visible(layout.backForwardButtons);
-  forwardBtn_.set_visible(layout.backForwardButtons);
-  refreshBtn_.set_visible(layout.refreshButton);
-  languageBtn_.set_visible(layout.languageButton);
-  coolBar_.set_visible(layout.toolBar);
+  const WindowLayout layout = ComputeWindowLayout(Settings, toolBar_.LinkCaptions());
+  toolBar_.ApplyLayout(layout);
   statusBar_.set_visible(layout.statusBar);
   PlaceCategories(layout.tabsAtBottom);
   sitesPanel_.ApplyLayout(layout);
-  for (int i = 0; i < 5; ++i) {
-    const LinkButtonLayout& link = layout.linkButtons[i];
-    linkButtons_[i].set_sensitive(link.enabled);
-    linkButtons_[i].set_has_tooltip(link.showHint);
-    if (static_cast<std::size_t>(link.image) < linkImages_.size())
-      linkButtons_[i].set_icon_widget(*Gtk::make_managed<Gtk::Image>(linkImages_[link.image]));
-  }
-  toolLinks_.show_all();
-  band2_.set_visible(layout.addressAndLinkBands);
   if (!Settings.PictosFileName.empty() && FileExists(ResolveFileName(Settings.PictosFileName))) LoadPictos();
 }
 
 void TMainForm::ApplyInterfaceTexts() {
-  struct ButtonText {
-    Gtk::ToolButton* button;
-    int caption, hint;
-  };
-  for (const ButtonText& b : {ButtonText{&backBtn_, 100, 120}, {&forwardBtn_, 101, 121}, {&stopBtn_, 102, 122},
-                              {&refreshBtn_, 103, 123}, {&homeBtn_, 104, 124}, {&printBtn_, 107, 126},
-                              {&mailBtn_, 108, 128}, {&languageBtn_, 137, 139}, {&toolsBtn_, 136, 138},
-                              {&logoutBtn_, 762, 763}, {&launchBtn_, 774, 775}})
-    SetToolButton(*b.button, T(b.caption), T(b.hint));
-  urls_.set_tooltip_text(T(130));
-  linkBandText_.set_text(T(131));
-  addressBandText_.set_text(T(132));
+  toolBar_.ApplyInterfaceTexts(Settings.LinkButtons);
   struct MenuText {
     Gtk::MenuItem* item;
     int caption;
@@ -424,10 +305,6 @@ void TMainForm::ApplyInterfaceTexts() {
     m.item->set_label(T(m.caption));
   sitesPanel_.ApplyInterfaceTexts();
   about_.set_label(T(160) + " Orbeta" + T(135));
-  for (int i = 0; i < 5; ++i) {
-    linkCaptions_[i] = Settings.LinkButtons[i].Name;
-    SetToolButton(linkButtons_[i], U(Settings.LinkButtons[i].Name), U(Settings.LinkButtons[i].URL));
-  }
 }
 
 void TMainForm::ApplyLockState() {
@@ -438,7 +315,7 @@ void TMainForm::ApplyLockState() {
                                                                 &auto1_})
     item->set_sensitive(unlocked);
   sitesPanel_.ApplyLockState(unlocked);
-  toolsBtn_.set_visible(unlocked);
+  toolBar_.ApplyLockState(unlocked);
   quit_.set_sensitive(unlocked || Settings.UserCanQuit);
   wb_.SetLocked(!unlocked);
   const auto setTaskBar = [this](bool hide) { SetTaskBarHidden(hide); };
@@ -500,10 +377,10 @@ void TMainForm::OnLockKeyDown(std::uint16_t key) {
   for (const KeyReportAction& action : KeyReportActions(key, IsUnlocked(), Settings)) {
     switch (action.kind) {
       case KeyReportAction::ClickBack:
-        if (backBtn_.get_sensitive()) BackClick();
+        if (BackEnabled()) BackClick();
         break;
       case KeyReportAction::ClickForward:
-        if (forwardBtn_.get_sensitive()) ForwardClick();
+        if (ForwardEnabled()) ForwardClick();
         break;
       case KeyReportAction::ClickHome: HomeClick(); break;
       case KeyReportAction::ClickStop: StopClick(); break;
@@ -539,10 +416,10 @@ bool TMainForm::OnKeyPreview(GdkEventKey* event) {
       SendAltPresses(XDisplayOf(get_display()->gobj()), 5);
       return true;
     case KeyPreviewAction::Back:
-      if (backBtn_.get_sensitive()) BackClick();
+      if (BackEnabled()) BackClick();
       return true;
     case KeyPreviewAction::Forward:
-      if (forwardBtn_.get_sensitive()) ForwardClick();
+      if (ForwardEnabled()) ForwardClick();
       return true;
     case KeyPreviewAction::None: break;
   }
@@ -631,7 +508,7 @@ void TMainForm::OnBeforeNavigate(const std::string& address, const std::string& 
   const NavigationDecision decision = FilterMainNavigation(*this, address, frame, JavaScriptFlag);
   cancel = CancelsNavigation(decision);
   if (decision == ndRefuseItem || decision == ndRefuseSite) LogEvent("refused " + address + ": " + StatusText());
-  if (EnablesBackButton(decision) && !backBtn_.get_sensitive()) backBtn_.set_sensitive(true);
+  if (EnablesBackButton(decision) && !BackEnabled()) toolBar_.EnableBack(true);
   statusIcon_.queue_draw();
 }
 
@@ -657,8 +534,7 @@ void TMainForm::ReturnHomeForInactivity() {
 }
 
 void TMainForm::OnDownloadComplete() {
-  logoTimer_.disconnect();
-  if (!logoFrames_.empty()) anim_.set(logoFrames_[logoFrame_ = 0]);
+  toolBar_.StopLogo();
   AutoInsertDomain();
 }
 
@@ -681,59 +557,11 @@ void TMainForm::GoHome() {
   if (!std::exchange(freshSession_, false) || !Settings.ClearSession) return openHome();
   // Cookies, storage, cache and history of the last visitor go before the home page opens, and
   // so do the addresses the visitor typed.
-  ForgetTypedAddresses();
+  toolBar_.ForgetTypedAddresses();
   wb_.ClearBrowsingData([this, openHome] {
     forgetHistory_ = true;
     openHome();
   });
-}
-
-void TMainForm::AddressActivate() {
-  // The engine takes a typed host without a scheme as a web address.
-  PendingUrl = Utf8ToCp1252(urls_.get_entry()->get_text().raw());
-  addressEdited_ = false;
-  RememberTypedAddress(urls_.get_entry()->get_text());
-  NavigateTo();
-}
-
-// The visitor's typed addresses, the latest first, each once; they go with the visitor's
-// session (ForgetTypedAddresses).
-void TMainForm::RememberTypedAddress(const Glib::ustring& address) {
-  constexpr int kMaxTypedAddresses = 25;
-  if (address.empty()) return;
-  const Glib::ustring shown = urls_.get_entry()->get_text();
-  showingAddress_ = true;
-  for (int row = 0; row < static_cast<int>(typedAddresses_.size()); ++row)
-    if (typedAddresses_[static_cast<std::size_t>(row)] == address) {
-      urls_.remove_text(row);
-      typedAddresses_.erase(typedAddresses_.begin() + row);
-      break;
-    }
-  urls_.prepend(address);
-  typedAddresses_.insert(typedAddresses_.begin(), address);
-  if (typedAddresses_.size() > kMaxTypedAddresses) {
-    urls_.remove_text(kMaxTypedAddresses);
-    typedAddresses_.pop_back();
-  }
-  urls_.get_entry()->set_text(shown);
-  showingAddress_ = false;
-}
-
-void TMainForm::ForgetTypedAddresses() {
-  showingAddress_ = true;
-  urls_.remove_all();
-  typedAddresses_.clear();
-  showingAddress_ = false;
-}
-
-// The address of a page, written by the program: not an edit of the visitor's. A page that
-// finishes while the visitor types does not overwrite the text being typed.
-void TMainForm::ShowAddress(const std::string& address) {
-  if (addressEdited_ && urls_.get_entry()->has_focus()) return;
-  addressEdited_ = false;
-  showingAddress_ = true;
-  urls_.get_entry()->set_text(U(address));
-  showingAddress_ = false;
 }
 
 void TMainForm::LinkClick(int index) {
@@ -751,18 +579,18 @@ void TMainForm::StopClick() {
 void TMainForm::BackClick() {
   try {
     wb_.GoBack();
-    if (!forwardBtn_.get_sensitive()) forwardBtn_.set_sensitive(true);
+    if (!ForwardEnabled()) toolBar_.EnableForward(true);
   } catch (const std::exception&) {
-    backBtn_.set_sensitive(false);
+    toolBar_.EnableBack(false);
   }
 }
 
 void TMainForm::ForwardClick() {
   try {
     wb_.GoForward();
-    if (!backBtn_.get_sensitive()) backBtn_.set_sensitive(true);
+    if (!BackEnabled()) toolBar_.EnableBack(true);
   } catch (const std::exception&) {
-    forwardBtn_.set_sensitive(false);
+    toolBar_.EnableForward(false);
   }
 }
 
@@ -770,7 +598,7 @@ void TMainForm::ForwardClick() {
 
 void TMainForm::PrintClick() {
   ShowUserMessage(Dictionary().GetText(249));
-  printBtn_.set_sensitive(false);
+  toolBar_.EnablePrint(false);
   if (!printWaiting_) {
     printWaiting_ = true;
     printDelayElapsed_ = false;
@@ -788,7 +616,7 @@ void TMainForm::PrintClick() {
     else
       wb_.Print();
   }
-  printBtn_.set_sensitive(true);
+  toolBar_.EnablePrint(true);
   HideUserMessage();
 }
 
@@ -896,6 +724,27 @@ void TMainForm::PlaceCategories(bool atBottom) {
   root_.reorder_child(sitesPanel_.CategoryTabs(), atBottom ? browserPosition + 2 : browserPosition);
 }
 
+// What the tool bar asks of the window: its commands, the logo's gestures, and the address
+// the visitor typed.
+ToolBarHooks TMainForm::ToolHooks() {
+  ToolBarHooks hooks;
+  hooks.back = [this] { BackClick(); };
+  hooks.forward = [this] { ForwardClick(); };
+  hooks.stop = [this] { StopClick(); };
+  hooks.refresh = [this] { RefreshClick(); };
+  hooks.home = [this] { HomeClick(); };
+  hooks.print = [this] { PrintClick(); };
+  hooks.mail = [this] { MailClick(); };
+  hooks.link = [this](int index) { LinkClick(index); };
+  hooks.logoPress = [this](GdkEventButton* event) { return OnLogoButtonPress(event); };
+  hooks.addressEdited = [this](const std::string& address) { PendingUrl = address; };
+  hooks.openAddress = [this](const std::string& address) {
+    PendingUrl = address;
+    NavigateTo();
+  };
+  return hooks;
+}
+
 // What the sites panel asks of the window: the settings, the site pictures, the status bar for
 // its hints, and the main browser for the sites it opens.
 SitesPanelHooks TMainForm::PanelHooks() {
@@ -955,8 +804,7 @@ bool TMainForm::LoadPictos() {
 void TMainForm::LoadMovie() {
   const auto strip = LoadSettingsPicture(Settings.MovieFile);
   if (!strip) return;
-  logoFrames_ = browser::CutStrip(strip, browser::kLogoFrameWidth);
-  if (!logoFrames_.empty()) anim_.set(logoFrames_[logoFrame_ = 0]);
+  toolBar_.SetLogoFrames(browser::CutStrip(strip, browser::kLogoFrameWidth));
 }
 
 void TMainForm::LoadBackground() {
@@ -964,7 +812,7 @@ void TMainForm::LoadBackground() {
   auto css = Gtk::CssProvider::create();
   css->load_from_data("box { background-image: url(\"" + Glib::filename_to_uri(ResolveFileName(Settings.BackgroundFile)) +
                       "\"); }");
-  coolBar_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  toolBar_.Bands().get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 // ---- Timers and closing ----

@@ -5,7 +5,6 @@
 
 #include <gtkmm.h>
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "browser/popup_manager.h"
 #include "browser/popup_window.h"
 #include "browser/sites_panel.h"
+#include "browser/tool_bar.h"
 #include "browser/web_engine.h"
 #include "kiosk/desktop_lock.h"
 #include "navigation/mail_handoff.h"
@@ -77,8 +77,8 @@ class TMainForm : public Gtk::Window,
   void MailClick() { orbeta::RunMailProgram(); }
   void ForwardClick();
   void LinkClick(int index);
-  bool BackEnabled() const { return backBtn_.get_sensitive(); }
-  bool ForwardEnabled() const { return forwardBtn_.get_sensitive(); }
+  bool BackEnabled() const { return toolBar_.BackEnabled(); }
+  bool ForwardEnabled() const { return toolBar_.ForwardEnabled(); }
   // The Print button: a 5-second notice, then the page goes to the printer without a dialog.
   void PrintClick();
   // ---- Pop-up windows ----
@@ -111,9 +111,9 @@ class TMainForm : public Gtk::Window,
   // ---- Read by tests ----
   browser::WebEngine& Browser() { return wb_; }
   const std::string& StatusText() const override { return statusText_; }
-  Glib::ustring AddressText() { return urls_.get_entry()->get_text(); }
-  Gtk::ComboBoxText& AddressBar() { return urls_; }
-  const std::vector<Glib::ustring>& TypedAddresses() const { return typedAddresses_; }
+  Glib::ustring AddressText() { return toolBar_.AddressText(); }
+  Gtk::ComboBoxText& AddressBar() { return toolBar_.AddressBar(); }
+  const std::vector<Glib::ustring>& TypedAddresses() const { return toolBar_.TypedAddresses(); }
   int StatusIcon() const;
   Gtk::Notebook& CategoryTabs() { return sitesPanel_.CategoryTabs(); }
   GridWidget& SitesGrid() { return sitesPanel_.SitesGrid(); }
@@ -142,10 +142,9 @@ class TMainForm : public Gtk::Window,
   void EnableMouseSampler(bool enabled) override { timers_.EnableMouseSampler(enabled); }
 
   void BuildLayout();
-  void BuildToolBar();
-  void BuildAddressAndLinks();
   void BuildMenus();
   void BuildStatusBar();
+  ToolBarHooks ToolHooks();
   SitesPanelHooks PanelHooks();
   KioskTimerHooks TimerHooks();
   void ConnectBrowser();
@@ -163,9 +162,6 @@ class TMainForm : public Gtk::Window,
   void AutoInsertDomain();
   bool LoadPictos();
   void LoadMovie();
-  void RememberTypedAddress(const Glib::ustring& address);
-  void ForgetTypedAddresses();
-  void ShowAddress(const std::string& address);
   Glib::RefPtr<Gdk::Pixbuf> LoadSettingsPicture(const std::string& file);
   // The window's part of ApplySettings: everything before the lock state.
   void ApplyWindowSettings();
@@ -175,7 +171,6 @@ class TMainForm : public Gtk::Window,
   void AboutClick();
   void AutoNavigateClick();
   void OpenRandomSite();
-  void AddressActivate();
   bool OnDeleteEvent(GdkEventAny* event);
   bool OnWindowState(GdkEventWindowState* event);
   bool OnKeyPreview(GdkEventKey* event);
@@ -187,19 +182,7 @@ class TMainForm : public Gtk::Window,
   // Controls, top to bottom; pop-up windows lie over them.
   Gtk::Overlay popupLayer_;
   Gtk::Box root_{Gtk::ORIENTATION_VERTICAL};
-  Gtk::Box coolBar_{Gtk::ORIENTATION_VERTICAL};
-  Gtk::Box band1_{Gtk::ORIENTATION_HORIZONTAL};
-  Gtk::Toolbar toolBar1_;
-  Gtk::ToolButton backBtn_, forwardBtn_, stopBtn_, refreshBtn_, homeBtn_, printBtn_, mailBtn_;
-  Gtk::MenuToolButton languageBtn_, toolsBtn_, launchBtn_;
-  Gtk::ToolButton logoutBtn_;
-  Gtk::EventBox panel1_;
-  Gtk::Image anim_;
-  Gtk::Box band2_{Gtk::ORIENTATION_HORIZONTAL};
-  Gtk::Label addressBandText_, linkBandText_;
-  Gtk::ComboBoxText urls_{true};
-  Gtk::Toolbar toolLinks_;
-  std::array<Gtk::ToolButton, 5> linkButtons_;
+  ToolBar toolBar_{ToolHooks()};  // the tool bar bands, the address bar and the link bar
   Gtk::Overlay pnlBack_;
   browser::WebEngine wb_;
   SitesPanel sitesPanel_;  // the category tabs, with the sites grid over the browser
@@ -215,9 +198,7 @@ class TMainForm : public Gtk::Window,
   Glib::RefPtr<Gtk::AccelGroup> accelerators_;
 
   // Pictures.
-  std::vector<Glib::RefPtr<Gdk::Pixbuf>> statusImages_, siteImages_, logoFrames_, linkImages_;
-  int logoFrame_ = 0;
-  sigc::connection logoTimer_;
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>> statusImages_, siteImages_;
 
   // Timers (stopped at creation).
   sigc::connection stm_, screenshot_;
@@ -232,14 +213,10 @@ class TMainForm : public Gtk::Window,
   bool forgetHistory_ = false;  // the page coming is the first of a fresh session
   bool closeMessage_ = false;   // the close under way was asked by a close message
   std::optional<bool> loggedUnlocked_;  // the lock state the log last told
-  std::vector<Glib::ustring> typedAddresses_;  // the address bar's list, the latest first
-  bool showingAddress_ = false;  // the program writes the address bar: no edit of the visitor's
-  bool addressEdited_ = false;   // the visitor changed the address bar since it was written
 
   std::unique_ptr<Gtk::Window> userMessage_;
   std::unique_ptr<Gtk::Window> help_;
   std::string statusText_;
-  std::array<std::string, 5> linkCaptions_;
 
   TdWinlock dWinlock_;
   std::unique_ptr<browser::InputFilter> inputFilter_;

@@ -1,0 +1,228 @@
+#include "browser/tool_bar.h"
+
+#include <utility>
+
+#include "browser/picture_resources.h"
+#include "kiosk/launcher.h"
+#include "language/dictionary.h"
+#include "platform/codepage.h"
+
+namespace orbeta {
+namespace {
+
+Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
+Glib::ustring U(const std::string& text) { return Cp1252ToUtf8(text); }
+
+void SetToolButton(Gtk::ToolButton& button, const Glib::ustring& caption, const Glib::ustring& hint) {
+  button.set_label(caption);
+  button.set_tooltip_text(hint);
+}
+
+}  // namespace
+
+ToolBar::ToolBar(ToolBarHooks hooks) : hooks_(std::move(hooks)) {
+  BuildToolBar();
+  BuildAddressAndLinks();
+}
+
+ToolBar::~ToolBar() { logoTimer_.disconnect(); }
+
+void ToolBar::BuildToolBar() {
+  toolBar1_.set_toolbar_style(Gtk::TOOLBAR_BOTH);
+  for (Gtk::ToolItem* item : std::initializer_list<Gtk::ToolItem*>{
+           &backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_, &homeBtn_, &printBtn_, &mailBtn_,
+           &languageBtn_, &toolsBtn_, &launchBtn_, &logoutBtn_})
+    toolBar1_.append(*item);
+  backBtn_.set_sensitive(false);
+  forwardBtn_.set_sensitive(false);
+  backBtn_.signal_clicked().connect([this] { hooks_.back(); });
+  forwardBtn_.signal_clicked().connect([this] { hooks_.forward(); });
+  stopBtn_.signal_clicked().connect([this] { hooks_.stop(); });
+  refreshBtn_.signal_clicked().connect([this] { hooks_.refresh(); });
+  homeBtn_.signal_clicked().connect([this] { hooks_.home(); });
+  printBtn_.signal_clicked().connect([this] { hooks_.print(); });
+  mailBtn_.signal_clicked().connect([this] { hooks_.mail(); });
+  logoutBtn_.signal_clicked().connect([] { LogindSessionLogoff().LogOff(); });
+  logoutBtn_.set_no_show_all();
+  band1_.pack_start(toolBar1_, Gtk::PACK_EXPAND_WIDGET);
+  panel1_.override_background_color(Gdk::RGBA("black"));
+  panel1_.set_size_request(39, 47);
+  panel1_.add(anim_);
+  panel1_.signal_button_press_event().connect([this](GdkEventButton* event) { return hooks_.logoPress(event); });
+  band1_.pack_end(panel1_, Gtk::PACK_SHRINK);
+  coolBar_.pack_start(band1_, Gtk::PACK_SHRINK);
+}
+
+void ToolBar::AttachMenus(Gtk::Menu& tools, Gtk::Menu& languages, Gtk::Menu& launch) {
+  toolsMenu_ = &tools;
+  launchMenu_ = &launch;
+  toolsBtn_.set_menu(tools);
+  toolsBtn_.signal_clicked().connect(
+      [this] { toolsMenu_->popup_at_widget(&toolsBtn_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr); });
+  languageBtn_.set_menu(languages);
+  launchBtn_.set_menu(launch);
+  launchBtn_.signal_clicked().connect(
+      [this] { launchMenu_->popup_at_widget(&launchBtn_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr); });
+}
+
+void ToolBar::BuildAddressAndLinks() {
+  urls_.get_entry()->signal_activate().connect(sigc::mem_fun(*this, &ToolBar::AddressActivate));
+  urls_.signal_changed().connect([this] {
+    if (showingAddress_) return;
+    // An address chosen from the list opens; edited text is the address the next command takes.
+    if (urls_.get_active_row_number() >= 0) {
+      AddressActivate();
+    } else {
+      hooks_.addressEdited(Utf8ToCp1252(urls_.get_entry()->get_text().raw()));
+      addressEdited_ = true;
+    }
+  });
+  urls_.set_size_request(392, -1);
+  band2_.pack_start(addressBandText_, Gtk::PACK_SHRINK, 4);
+  band2_.pack_start(urls_, Gtk::PACK_SHRINK);
+  band2_.pack_start(linkBandText_, Gtk::PACK_SHRINK, 4);
+  toolLinks_.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
+  for (int i = 0; i < 5; ++i) {
+    linkButtons_[i].set_is_important(true);
+    linkButtons_[i].signal_clicked().connect([this, i] { hooks_.link(i); });
+    toolLinks_.append(linkButtons_[i]);
+  }
+  band2_.pack_start(toolLinks_, Gtk::PACK_EXPAND_WIDGET);
+  coolBar_.pack_start(band2_, Gtk::PACK_SHRINK);
+}
+
+void ToolBar::LoadImages() {
+  using namespace browser;
+  SetLogoFrames(CutStrip(LoadPicResource("LOGO_ANIM"), kLogoFrameWidth));
+  const auto tools = CutStrip(LoadPicResource("TOOLBAR_MAIN"), kMainToolImageSize);
+  struct ButtonImage {
+    Gtk::ToolButton* button;
+    std::size_t image;
+  };
+  for (const ButtonImage& b : {ButtonImage{&backBtn_, 0}, {&forwardBtn_, 1}, {&stopBtn_, 2}, {&refreshBtn_, 3},
+                               {&homeBtn_, 4}, {&printBtn_, 7}, {&mailBtn_, 8}, {&languageBtn_, 10},
+                               {&toolsBtn_, 11}, {&logoutBtn_, 13}, {&launchBtn_, 14}})
+    if (b.image < tools.size()) {
+      auto* icon = Gtk::make_managed<Gtk::Image>(tools[b.image]);
+      icon->show();
+      b.button->set_icon_widget(*icon);
+    }
+  linkImages_ = CutStrip(LoadPicResource("LINKS"), kLinkImageSize);
+}
+
+void ToolBar::SetLogoFrames(std::vector<Glib::RefPtr<Gdk::Pixbuf>> frames) {
+  logoFrames_ = std::move(frames);
+  if (!logoFrames_.empty()) anim_.set(logoFrames_[logoFrame_ = 0]);
+}
+
+void ToolBar::StartLogo() {
+  if (logoFrames_.empty()) return;
+  logoTimer_.disconnect();
+  logoTimer_ = Glib::signal_timeout().connect(
+      [this] {
+        logoFrame_ = (logoFrame_ + 1) % static_cast<int>(logoFrames_.size());
+        anim_.set(logoFrames_[logoFrame_]);
+        return true;
+      },
+      1000 / 15);
+}
+
+void ToolBar::StopLogo() {
+  logoTimer_.disconnect();
+  if (!logoFrames_.empty()) anim_.set(logoFrames_[logoFrame_ = 0]);
+}
+
+void ToolBar::ApplyLayout(const WindowLayout& layout) {
+  printBtn_.set_visible(layout.printButton);
+  mailBtn_.set_visible(layout.mailButton);
+  logoutBtn_.set_visible(layout.logoutButton);
+  launchBtn_.set_visible(layout.launchButton);
+  for (Gtk::ToolItem* item : std::initializer_list<Gtk::ToolItem*>{&backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_,
+                                                                    &homeBtn_, &printBtn_, &mailBtn_})
+    item->set_size_request(layout.toolButtonWidth, -1);
+  backBtn_.set_visible(layout.backForwardButtons);
+  forwardBtn_.set_visible(layout.backForwardButtons);
+  refreshBtn_.set_visible(layout.refreshButton);
+  languageBtn_.set_visible(layout.languageButton);
+  coolBar_.set_visible(layout.toolBar);
+  for (int i = 0; i < 5; ++i) {
+    const LinkButtonLayout& link = layout.linkButtons[i];
+    linkButtons_[i].set_sensitive(link.enabled);
+    linkButtons_[i].set_has_tooltip(link.showHint);
+    if (static_cast<std::size_t>(link.image) < linkImages_.size())
+      linkButtons_[i].set_icon_widget(*Gtk::make_managed<Gtk::Image>(linkImages_[link.image]));
+  }
+  toolLinks_.show_all();
+  band2_.set_visible(layout.addressAndLinkBands);
+}
+
+void ToolBar::ApplyInterfaceTexts(const std::array<URL_Button, 5>& links) {
+  struct ButtonText {
+    Gtk::ToolButton* button;
+    int caption, hint;
+  };
+  for (const ButtonText& b : {ButtonText{&backBtn_, 100, 120}, {&forwardBtn_, 101, 121}, {&stopBtn_, 102, 122},
+                              {&refreshBtn_, 103, 123}, {&homeBtn_, 104, 124}, {&printBtn_, 107, 126},
+                              {&mailBtn_, 108, 128}, {&languageBtn_, 137, 139}, {&toolsBtn_, 136, 138},
+                              {&logoutBtn_, 762, 763}, {&launchBtn_, 774, 775}})
+    SetToolButton(*b.button, T(b.caption), T(b.hint));
+  urls_.set_tooltip_text(T(130));
+  linkBandText_.set_text(T(131));
+  addressBandText_.set_text(T(132));
+  for (int i = 0; i < 5; ++i) {
+    linkCaptions_[i] = links[i].Name;
+    SetToolButton(linkButtons_[i], U(links[i].Name), U(links[i].URL));
+  }
+}
+
+// ---- The address bar ----
+
+void ToolBar::AddressActivate() {
+  // The engine takes a typed host without a scheme as a web address.
+  const Glib::ustring address = urls_.get_entry()->get_text();
+  addressEdited_ = false;
+  RememberTypedAddress(address);
+  hooks_.openAddress(Utf8ToCp1252(address.raw()));
+}
+
+// The visitor's typed addresses, the latest first, each once; they go with the visitor's
+// session (ForgetTypedAddresses).
+void ToolBar::RememberTypedAddress(const Glib::ustring& address) {
+  constexpr int kMaxTypedAddresses = 25;
+  if (address.empty()) return;
+  const Glib::ustring shown = urls_.get_entry()->get_text();
+  showingAddress_ = true;
+  for (int row = 0; row < static_cast<int>(typedAddresses_.size()); ++row)
+    if (typedAddresses_[static_cast<std::size_t>(row)] == address) {
+      urls_.remove_text(row);
+      typedAddresses_.erase(typedAddresses_.begin() + row);
+      break;
+    }
+  urls_.prepend(address);
+  typedAddresses_.insert(typedAddresses_.begin(), address);
+  if (typedAddresses_.size() > kMaxTypedAddresses) {
+    urls_.remove_text(kMaxTypedAddresses);
+    typedAddresses_.pop_back();
+  }
+  urls_.get_entry()->set_text(shown);
+  showingAddress_ = false;
+}
+
+void ToolBar::ForgetTypedAddresses() {
+  showingAddress_ = true;
+  urls_.remove_all();
+  typedAddresses_.clear();
+  showingAddress_ = false;
+}
+
+// The address of a page, written by the program: not an edit of the visitor's. A page that
+// finishes while the visitor types does not overwrite the text being typed.
+void ToolBar::ShowAddress(const std::string& address) {
+  if (addressEdited_ && urls_.get_entry()->has_focus()) return;
+  addressEdited_ = false;
+  showingAddress_ = true;
+  urls_.get_entry()->set_text(U(address));
+  showingAddress_ = false;
+}
+
+}  // namespace orbeta
