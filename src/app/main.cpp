@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "browser/error_report.h"
+#include "browser/kiosk_app.h"
 #include "browser/main_window.h"
 #include "browser/splash_window.h"
 #include "lists/download.h"
@@ -32,13 +33,14 @@ int main(int argc, char** argv) {
     if (splash && splash->get_visible()) splash->SetSplashText(orbeta::DownloadProgressText(arrived, announced));
   });
 
-  orbeta::TMainForm window(args);
+  orbeta::KioskApp app(args);
+  const std::unique_ptr<orbeta::TMainForm> window = app.OpenMainWindow();
   if (orbeta::Settings.HideTitleBar) {
-    window.set_decorated(false);
-    window.maximize();
+    window->set_decorated(false);
+    window->maximize();
   }
   splash.reset();
-  if (window.quitRequested) return 2;
-  Gtk::Main::run(window);
+  if (window->quitRequested) return 2;
+  Gtk::Main::run(*window);
   return 0;
 }

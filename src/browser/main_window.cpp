@@ -2,9 +2,7 @@
 
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -68,7 +66,7 @@ DesktopLockHooks LockHooks() {
 
 }  // namespace
 
-TMainForm::TMainForm(const std::vector<std::string>& args)
+TMainForm::TMainForm()
     : sitesPanel_(PanelHooks()),
       dWinlock_(LockHooks()),
       queue_([this](const PostedMessage& message) { Guarded([&] { OnMessage(message); }); }) {
@@ -78,16 +76,6 @@ TMainForm::TMainForm(const std::vector<std::string>& args)
   SetValidationStatus(this);
   BuildLayout();
   ConnectBrowser();
-  Create(args);
-  // Shown: after the tabs and the launcher menu, the home page.
-  Post(WM_GOHOME);
-  try {
-    socket_ = std::make_unique<MessageSocket>(
-        std::map<std::string, std::uint32_t>{{"closemain", WM_CLOSEMAIN}, {"gotosite", WM_GOTOSITE}},
-        [this](std::uint32_t message) { Post(message); });
-  } catch (const std::exception&) {
-    // Another kiosk of this user listens already; this one simply takes no outside messages.
-  }
 }
 
 TMainForm::~TMainForm() {
@@ -100,45 +88,17 @@ TMainForm::~TMainForm() {
   SetDownloadProgress(nullptr);
 }
 
-// ---- Creation ----
-
-void TMainForm::Create(const std::vector<std::string>& args) {
+void TMainForm::ListenForMessages() {
   try {
-    const auto screen = get_screen();
-    move(0, 0);
-    set_default_size(screen->get_width(), screen->get_height());
-    ::chdir(ProgramDirectory().c_str());
-    const ProxySettings proxy = ReadProxy();
-    DownloadInfos.UseProxy = proxy.useProxy;
-    DownloadInfos.ProxyHost = proxy.host;
-    DownloadInfos.ProxyPort = proxy.port;
-    dico_.SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
-    dico_.SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
-    SettingsFile = GetSettingsFile();
-    LogEvent("kiosk started with the settings file " + SettingsFile);
-    ReadSettings(SettingsFile);
-    if (UsesDefaultAdminPassword()) LogWarning(kDefaultPasswordWarning);
-    CreateDesktopLock();
-    dico_.SetActiveLanguage(static_cast<TLanguage>(std::clamp(Settings.Language, 0, 0xFFFF)));
-    LoadImages();
-    sitesPanel_.LoadColumnWidths();
-    ApplyInterfaceTexts();
-    ApplyCommandLine(args);
-    visitCount = 0;
-    LoadKeywordList();
-    LoadSiteList();
-    Post(WM_BUILDTABS);
-    ApplySettings();
-    navigationState = nsAllowed;
-    Post(WM_BUILDLAUNCHMENU);
-  } catch (...) {
-    ReportError(CurrentExceptionText());
-    // A window whose creation failed part-way still opens locked, never half unlocked.
-    AdminMode = false;
-    Settings.SecurityOff = false;
-    ApplyLockState();
+    socket_ = std::make_unique<MessageSocket>(
+        std::map<std::string, std::uint32_t>{{"closemain", WM_CLOSEMAIN}, {"gotosite", WM_GOTOSITE}},
+        [this](std::uint32_t message) { Post(message); });
+  } catch (const std::exception&) {
+    // Another kiosk of this user listens already; this one simply takes no outside messages.
   }
 }
+
+// ---- Widgets ----
 
 void TMainForm::BuildLayout() {
   add(popupLayer_);

@@ -40,9 +40,17 @@ class TMainForm : public Gtk::Window,
                   public PopupHost,
                   public browser::InputFilterTarget {
  public:
-  // Runs the whole creation of the window; `args` is the command line without the program.
-  explicit TMainForm(const std::vector<std::string>& args);
+  // Builds the widgets and connects their signals; KioskApp starts the kiosk in the window.
+  TMainForm();
   ~TMainForm() override;
+
+  // ---- Start-up, in KioskApp's order ----
+  TDictionaryLoader& DictionaryLoader() { return dico_; }
+  void CreateDesktopLock();
+  void LoadImages();
+  void LoadColumnWidths() { sitesPanel_.LoadColumnWidths(); }
+  // The messages other processes of the kiosk's user send: closing, and opening a site.
+  void ListenForMessages();
 
   // ---- Operations other parts use ----
   void SetStatusText(const std::string& text, bool refresh) override;
@@ -148,8 +156,6 @@ class TMainForm : public Gtk::Window,
   SitesPanelHooks PanelHooks();
   KioskTimerHooks TimerHooks();
   void ConnectBrowser();
-  void LoadImages();
-  void Create(const std::vector<std::string>& args);
 
   void OnMessage(const PostedMessage& message);
   void AppendLaunchItems(const std::vector<LaunchMenuEntry>& entries);
@@ -176,7 +182,6 @@ class TMainForm : public Gtk::Window,
   bool OnKeyPreview(GdkEventKey* event);
   bool OnLogoButtonPress(GdkEventButton* event);
   void SetTaskBarHidden(bool hide);
-  void CreateDesktopLock();
   bool OnStatusIconDraw(const Cairo::RefPtr<Cairo::Context>& cr);
 
   // Controls, top to bottom; pop-up windows lie over them.

@@ -12,6 +12,7 @@
 
 #include "admin/admin_password.h"
 #include "app/settings.h"
+#include "browser/kiosk_app.h"
 #include "browser/main_window.h"
 #include "lists/list_state.h"
 #include "support/http_test_server.h"
@@ -57,7 +58,7 @@ class MainWindowTest : public ::testing::Test {
   }
   std::unique_ptr<TMainForm> Open(const std::string& extra = "") {
     WriteFile(dir_.File("Orbeta.ini"), settings_ + extra);
-    auto window = std::make_unique<TMainForm>(std::vector<std::string>{});
+    auto window = KioskApp({}).OpenMainWindow();
     window->show();
     return window;
   }

@@ -1,0 +1,72 @@
+#include "browser/kiosk_app.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "admin/admin_password.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/window_messages.h"
+#include "browser/error_report.h"
+#include "browser/main_window.h"
+#include "kiosk/kiosk_setup.h"
+#include "lists/download.h"
+#include "lists/list_loading.h"
+#include "navigation/visit_log.h"
+#include "platform/event_log.h"
+#include "platform/paths.h"
+
+namespace orbeta {
+
+KioskApp::KioskApp(std::vector<std::string> args) : args_(std::move(args)) {}
+
+std::unique_ptr<TMainForm> KioskApp::OpenMainWindow() {
+  auto window = std::make_unique<TMainForm>();
+  StartUp(*window);
+  // Shown: after the tabs and the launcher menu, the home page.
+  window->Post(WM_GOHOME);
+  window->ListenForMessages();
+  return window;
+}
+
+void KioskApp::StartUp(TMainForm& window) {
+  try {
+    const auto screen = window.get_screen();
+    window.move(0, 0);
+    window.set_default_size(screen->get_width(), screen->get_height());
+    ::chdir(ProgramDirectory().c_str());
+    const ProxySettings proxy = ReadProxy();
+    DownloadInfos.UseProxy = proxy.useProxy;
+    DownloadInfos.ProxyHost = proxy.host;
+    DownloadInfos.ProxyPort = proxy.port;
+    window.DictionaryLoader().SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
+    window.DictionaryLoader().SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
+    SettingsFile = GetSettingsFile();
+    LogEvent("kiosk started with the settings file " + SettingsFile);
+    ReadSettings(SettingsFile);
+    if (UsesDefaultAdminPassword()) LogWarning(kDefaultPasswordWarning);
+    window.CreateDesktopLock();
+    window.DictionaryLoader().SetActiveLanguage(static_cast<TLanguage>(std::clamp(Settings.Language, 0, 0xFFFF)));
+    window.LoadImages();
+    window.LoadColumnWidths();
+    window.ApplyInterfaceTexts();
+    ApplyCommandLine(args_);
+    visitCount = 0;
+    LoadKeywordList();
+    LoadSiteList();
+    window.Post(WM_BUILDTABS);
+    window.ApplySettings();
+    window.navigationState = nsAllowed;
+    window.Post(WM_BUILDLAUNCHMENU);
+  } catch (...) {
+    ReportError(CurrentExceptionText());
+    // A window whose start-up failed part-way still opens locked, never half unlocked.
+    AdminMode = false;
+    Settings.SecurityOff = false;
+    window.ApplyLockState();
+  }
+}
+
+}  // namespace orbeta
