@@ -85,22 +85,25 @@ CommandResult RunProgram(const std::string& name, const std::vector<std::string>
 }
 
 CommandResult RunProgram(const std::string& name, const std::vector<std::string>& args, const std::string& input) {
+  // The input comes from a file: a program that ends before reading it breaks no pipe.
+  TempDir dir;
+  const std::string inputFile = dir.File("input");
+  WriteFile(inputFile, input);
   std::vector<std::string> argv{std::string(ORBETA_BIN_DIR) + "/" + name};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<const char*> pointers;
   for (const auto& arg : argv) pointers.push_back(arg.c_str());
   pointers.push_back(nullptr);
+  g_autoptr(GSubprocessLauncher) launcher = g_subprocess_launcher_new(
+      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE));
+  g_subprocess_launcher_set_stdin_file_path(launcher, inputFile.c_str());
   g_autoptr(GError) error = nullptr;
-  g_autoptr(GSubprocess) process = g_subprocess_newv(
-      pointers.data(),
-      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                    G_SUBPROCESS_FLAGS_STDERR_PIPE),
-      &error);
+  g_autoptr(GSubprocess) process = g_subprocess_launcher_spawnv(launcher, pointers.data(), &error);
   if (!process) throw std::runtime_error("cannot run " + argv[0] + ": " + error->message);
   g_autofree gchar* out = nullptr;
   g_autofree gchar* err = nullptr;
-  if (!g_subprocess_communicate_utf8(process, input.c_str(), nullptr, &out, &err, &error))
-    throw std::runtime_error("cannot talk to " + argv[0] + ": " + error->message);
+  if (!g_subprocess_communicate_utf8(process, nullptr, nullptr, &out, &err, &error))
+    throw std::runtime_error("cannot read from " + argv[0] + ": " + error->message);
   const int code = g_subprocess_get_if_exited(process) ? g_subprocess_get_exit_status(process) : -1;
   return {code, out ? out : "", err ? err : ""};
 }
