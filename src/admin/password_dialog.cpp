@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "browser/picture_resources.h"
 #include "language/dictionary.h"
+#include "language/text_ids.h"
 #include "navigation/visit_log.h"
 #include "platform/codepage.h"
 
@@ -120,10 +121,10 @@ TPasswordDlg::~TPasswordDlg() {
 }
 
 void TPasswordDlg::FormCreate() {
-  set_title(Text(315));
+  set_title(Text(text::kAdministration));
   lPassword_.set_text(Text(316));
-  okBtn_.set_label(MnemonicCaption(Dictionary().GetText(200)));
-  cancelBtn_.set_label(MnemonicCaption(Dictionary().GetText(201)));
+  okBtn_.set_label(MnemonicCaption(Dictionary().GetText(text::kOk)));
+  cancelBtn_.set_label(MnemonicCaption(Dictionary().GetText(text::kCancel)));
 }
 
 TPasswordDlg::Result TPasswordDlg::ShowModal() {

@@ -7,6 +7,7 @@
 
 #include "browser/picture_resources.h"
 #include "language/dictionary.h"
+#include "language/text_ids.h"
 #include "lists/keyword_list.h"
 #include "lists/list_loading.h"
 #include "lists/list_state.h"
@@ -22,7 +23,7 @@ Glib::ustring U(const std::string& text) { return Cp1252ToUtf8(text); }
 
 constexpr char kColumnWidthsKey[] = "Orbeta\\ColSize";
 constexpr int kGridColumns[] = {SiteRecord::Name, SiteRecord::Types, SiteRecord::Note, SiteRecord::HomePage};
-constexpr int kGridTitles[] = {441, 444, 446, 445};
+constexpr int kGridTitles[] = {text::kSiteName, text::kCategories, text::kNotes, text::kHomePage};
 constexpr int kFoldMs = 300;
 constexpr int kTabsCursor = 8101;
 
@@ -107,7 +108,7 @@ void SitesPanel::RebuildCategories() {
   tabSwitch_.block();
   while (pcSites_.get_n_pages() > 0) pcSites_.remove_page(-1);
   constexpr int kAllTabImage = 5;
-  AppendTab(Dictionary().GetText(133), kAllTabImage);
+  AppendTab(Dictionary().GetText(text::kAllCategories), kAllTabImage);
   for (int row = 1; row < KeywordList.RowCount(); ++row) {
     if (CellNumber(KeywordList.Cell(KeywordRecord::Hidden, row)) == 1) continue;
     AppendTab(KeywordList.Cell(KeywordRecord::Word, row), CellNumber(KeywordList.Cell(KeywordRecord::IconNumber, row)));
@@ -123,7 +124,7 @@ void SitesPanel::RebuildCategories() {
 
 void SitesPanel::FillSitesGrid(const std::string& caption) {
   const TSettings& settings = hooks_.settings();
-  const bool all = caption == Dictionary().GetText(133);
+  const bool all = caption == Dictionary().GetText(text::kAllCategories);
   const std::string code = all ? std::string() : CodeOfWord(caption);
   shownRows_ = ListCategorySites(all ? std::nullopt : std::optional<std::string_view>(code));
   // With "Use Grid Pictos" each site's icon stands before its name.
@@ -184,9 +185,9 @@ void SitesPanel::ApplyLayout(const WindowLayout& layout) {
 }
 
 void SitesPanel::ApplyInterfaceTexts() {
-  mnEdit_.set_label(T(217));
-  mnNaviguate_.set_label(T(218));
-  pkeyEdit_.set_label(T(217));
+  mnEdit_.set_label(T(text::kEdit));
+  mnNaviguate_.set_label(T(text::kNavigate));
+  pkeyEdit_.set_label(T(text::kEdit));
 }
 
 void SitesPanel::ApplyLockState(bool unlocked) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "language/dictionary.h"
+#include "language/text_ids.h"
 #include "platform/http_client.h"
 
 namespace orbeta {
@@ -19,7 +20,7 @@ DownloadProgress gProgress;
 void SetDownloadProgress(DownloadProgress progress) { gProgress = std::move(progress); }
 
 std::string DownloadProgressText(std::uint64_t arrived, std::uint64_t announced) {
-  std::string text = Dictionary().GetText(95);
+  std::string text = Dictionary().GetText(text::kDownloadingLists);
   if (announced == 0) return text;
   // arrived × 100 / announced, rounded to the nearest integer, halves to even.
   const unsigned __int128 scaled = static_cast<unsigned __int128>(arrived) * 100;

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "kiosk/launcher.h"
 #include "language/dictionary.h"
+#include "language/text_ids.h"
 #include "lists/site_list.h"
 #include "navigation/mail_handoff.h"
 #include "navigation/online_validation.h"
@@ -11,11 +12,6 @@
 
 namespace orbeta {
 namespace {
-
-constexpr int kRefusedItemText = 186;
-constexpr int kRefusedSiteText = 181;
-constexpr int kNotAllowedText = 187;
-constexpr int kValidatingText = 737;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -31,12 +27,12 @@ NavigationDecision Decide(NavigationContext& context, NavigationDecision decisio
     case ndAllowUnrestricted: context.navigationState = nsUnrestricted; break;
     case ndRefuseItem:
       context.navigationState = nsRefused;
-      context.SetStatusText(Dictionary().GetText(kRefusedItemText), true);
+      context.SetStatusText(Dictionary().GetText(text::kRefusedItem), true);
       break;
     case ndRefuseSite:
       context.navigationState = nsRefused;
-      context.SetStatusText(Dictionary().GetText(kRefusedSiteText) + " " + host + " " +
-                                Dictionary().GetText(kNotAllowedText),
+      context.SetStatusText(Dictionary().GetText(text::kTheDomain) + " " + host + " " +
+                                Dictionary().GetText(text::kNotAllowed),
                             true);
       break;
     case ndHandOffMail:
@@ -54,7 +50,7 @@ NavigationDecision Decide(NavigationContext& context, NavigationDecision decisio
 NavigationDecision CheckSite(NavigationContext& context, const std::string& url, const std::string& host) {
   if (context.CheckSiteUrl(url)) return ndAllow;
   if (!Settings.ValidateOnLine) return ndRefuseSite;
-  context.SetStatusText(Dictionary().GetText(kValidatingText), true);
+  context.SetStatusText(Dictionary().GetText(text::kCheckingOnline), true);
   // One admitted host is remembered, so browsing within it asks the server only once. An
   // empty host was never admitted.
   if (!host.empty() && host == context.lastValidatedHost) return ndAllow;
