@@ -12,6 +12,7 @@
 
 #include "admin/admin_password.h"
 #include "app/settings.h"
+#include "app/shared_state.h"
 #include "browser/kiosk_app.h"
 #include "browser/main_window.h"
 #include "lists/list_state.h"
@@ -34,11 +35,7 @@ inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
 class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() {
-    Settings = TSettings{};
-    AdminMode = false;
-    AdminPassword.clear();
-    CurrentSiteFile = "Untitled.edn";
-    CurrentKeyFile = "Untitled.key";
+    ResetSharedState();
     server_.Serve("/home.html", HttpAnswer::Body("<html><title>Home</title><body>Welcome "
                                                  "<a id=l href='/page.html'>page</a></body></html>"));
     server_.Serve("/page.html", HttpAnswer::Body("<html><title>Page</title><body>A page</body></html>"));
