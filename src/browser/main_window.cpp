@@ -1,12 +1,11 @@
 #include "browser/main_window.h"
 
-#include <sys/sysinfo.h>
-#include <sys/utsname.h>
-
 #include <chrono>
 #include <random>
 
 #include "admin/admin_password.h"
+#include "browser/about_box.h"
+#include "browser/desktop_lock_dialogs.h"
 #include "browser/error_report.h"
 #include "platform/event_log.h"
 #include "admin/password_dialog.h"
@@ -17,6 +16,7 @@
 #include "browser/help_window.h"
 #include "browser/picture_resources.h"
 #include "browser/popup_window.h"
+#include "browser/settings_pictures.h"
 #include "kiosk/kiosk_setup.h"
 #include "kiosk/launcher.h"
 #include "language/dictionary.h"
@@ -37,38 +37,16 @@
 namespace orbeta {
 namespace {
 
-// Dictionary texts in the active language, as GTK wants them.
-Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
+// Text in the kiosk's code page, as GTK wants it.
 Glib::ustring U(const std::string& text) { return Cp1252ToUtf8(text); }
 
-constexpr int kPrintDelayMs = 5000;
 constexpr int kMainHelpTopic = 10;
-
-// What the desktop lock shows and asks when its library cannot be found.
-DesktopLockHooks LockHooks() {
-  DesktopLockHooks hooks;
-  hooks.showMessage = [](const std::string& text) {
-    Gtk::MessageDialog box(U(text), false, Gtk::MESSAGE_ERROR);
-    box.run();
-  };
-  hooks.chooseLibraryFile = [] {
-    Gtk::FileChooserDialog chooser("libdwlgina3.so", Gtk::FILE_CHOOSER_ACTION_OPEN);
-    auto filter = Gtk::FileFilter::create();
-    filter->set_name("libdwlgina3.so");
-    filter->add_pattern("libdwlgina3.so");
-    chooser.add_filter(filter);
-    chooser.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-    chooser.add_button("_Open", Gtk::RESPONSE_OK);
-    return chooser.run() == Gtk::RESPONSE_OK ? chooser.get_filename() : std::string();
-  };
-  return hooks;
-}
 
 }  // namespace
 
 TMainForm::TMainForm()
     : sitesPanel_(PanelHooks()),
-      dWinlock_(LockHooks()),
+      dWinlock_(DesktopLockDialogs()),
       queue_([this](const PostedMessage& message) { Guarded([&] { OnMessage(message); }); }) {
   set_title("Orbeta");
   SetErrorBoxParent(this);
@@ -80,7 +58,6 @@ TMainForm::TMainForm()
 
 TMainForm::~TMainForm() {
   // Timers would outlive the fields they use.
-  for (sigc::connection* connection : {&stm_, &screenshot_}) connection->disconnect();
   timers_.StopAll();
   SetSettingsHost(nullptr);
   SetValidationStatus(nullptr);
@@ -109,8 +86,8 @@ void TMainForm::BuildLayout() {
   root_.pack_start(pnlBack_, Gtk::PACK_EXPAND_WIDGET);
   root_.pack_start(sitesPanel_.Mask(), Gtk::PACK_SHRINK);
   root_.pack_start(sitesPanel_.CategoryTabs(), Gtk::PACK_SHRINK);
-  BuildStatusBar();
-  BuildMenus();
+  root_.pack_end(statusBar_.Bar(), Gtk::PACK_SHRINK);
+  menu_.AttachTo(toolBar_);
   signal_delete_event().connect(sigc::mem_fun(*this, &TMainForm::OnDeleteEvent), false);
   signal_window_state_event().connect(sigc::mem_fun(*this, &TMainForm::OnWindowState));
   signal_key_press_event().connect(sigc::mem_fun(*this, &TMainForm::OnKeyPreview), false);
@@ -118,59 +95,6 @@ void TMainForm::BuildLayout() {
   screenSaver_.SetScreenSaverRequest([this] { return ScreenSaverRequest(); });
   screenSaver_.SetMonitorPowerRequest([this] { return MonitorPowerRequest(); });
   show_all_children();
-}
-
-void TMainForm::BuildStatusBar() {
-  statusIcon_.set_size_request(20, 20);
-  statusIcon_.signal_draw().connect(sigc::mem_fun(*this, &TMainForm::OnStatusIconDraw));
-  statusLabel_.set_xalign(0);
-  statusLabel_.set_ellipsize(Pango::ELLIPSIZE_END);
-  statusBar_.pack_start(statusIcon_, Gtk::PACK_SHRINK, 2);
-  statusBar_.pack_start(statusLabel_, Gtk::PACK_EXPAND_WIDGET, 4);
-  root_.pack_end(statusBar_, Gtk::PACK_SHRINK);
-}
-
-void TMainForm::BuildMenus() {
-  accelerators_ = Gtk::AccelGroup::create();
-  add_accel_group(accelerators_);
-  // The keys belong to the window, not to the menu: a menu whose button is hidden (the Tools
-  // button while locked) would take its keys with it. An item that is off takes no key.
-  const auto key = [this](Gtk::MenuItem& item, guint keyval, Gdk::ModifierType mods = Gdk::ModifierType(0)) {
-    GClosure* activate = g_cclosure_new(
-        G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer data) -> gboolean {
-          auto* menuItem = static_cast<Gtk::MenuItem*>(data);
-          if (menuItem->is_sensitive()) Guarded([menuItem] { menuItem->activate(); });
-          return TRUE;
-        }),
-        &item, nullptr);
-    gtk_accel_group_connect(accelerators_->gobj(), keyval, static_cast<GdkModifierType>(mods), GTK_ACCEL_VISIBLE,
-                            activate);
-    if (auto* label = dynamic_cast<Gtk::AccelLabel*>(item.get_child())) label->set_accel(keyval, mods);
-  };
-  for (Gtk::MenuItem* item : std::initializer_list<Gtk::MenuItem*>{&password_, &database_, &addinlist_, &options_,
-                                                                    &auto1_, &mnHelp_, &about_, &quit_})
-    pmenu_.append(*item);
-  addInListMenu_.append(thePage_);
-  addInListMenu_.append(theDomain_);
-  addInListMenu_.append(auto_);
-  addinlist_.set_submenu(addInListMenu_);
-  helpMenu_.append(helpEntry_);
-  mnHelp_.set_submenu(helpMenu_);
-  toolBar_.AttachMenus(pmenu_, languagesMenu_, launchMenu_);
-  key(password_, GDK_KEY_F8);
-  key(database_, GDK_KEY_F9);
-  key(options_, GDK_KEY_F10);
-  key(auto1_, GDK_KEY_F12);
-  key(helpEntry_, GDK_KEY_F1);
-  key(thePage_, GDK_KEY_p, Gdk::CONTROL_MASK);
-  key(theDomain_, GDK_KEY_d, Gdk::CONTROL_MASK);
-  about_.signal_activate().connect(sigc::mem_fun(*this, &TMainForm::AboutClick));
-  password_.signal_activate().connect(sigc::mem_fun(*this, &TMainForm::passwordClick));
-  options_.signal_activate().connect(sigc::mem_fun(*this, &TMainForm::optionsClick));
-  auto1_.signal_activate().connect(sigc::mem_fun(*this, &TMainForm::AutoNavigateClick));
-  helpEntry_.signal_activate().connect([this] { ShowHelp(kMainHelpTopic); });
-  quit_.signal_activate().connect([this] { close(); });
-  for (Gtk::Menu* menu : {&pmenu_, &addInListMenu_, &helpMenu_}) menu->show_all();
 }
 
 void TMainForm::ConnectBrowser() {
@@ -198,7 +122,7 @@ void TMainForm::ConnectBrowser() {
       toolBar_.EnableForward(false);
     }
     toolBar_.ShowAddress(ActiveBrowser().Location());
-    ScreenshotAfterHome();
+    screenshot_.PageLoaded();
   };
   // A page may not close the kiosk's browser, and no menu of the engine is shown.
   wb_.WindowClosing = [](bool& cancel) { cancel = true; };
@@ -208,7 +132,7 @@ void TMainForm::ConnectBrowser() {
 
 void TMainForm::LoadImages() {
   using namespace browser;
-  statusImages_ = CutStrip(LoadPicResource("LEDS"), kLedImageSize);
+  statusBar_.LoadImages();
   siteImages_ = CutStrip(LoadPicResource("PICTSYS"), kPictoImageSize);
   sitesPanel_.SitesGrid().SetImages(siteImages_);
   toolBar_.LoadImages();
@@ -229,7 +153,7 @@ void TMainForm::ApplySettings() {
   if (failure) std::rethrow_exception(failure);
   if (!Settings.MovieFile.empty() && FileExists(ResolveFileName(Settings.MovieFile))) LoadMovie();
   if (!Settings.SecurityOff && !Settings.SiteControlOff) SortSiteList(SiteRecord::HomePage);
-  statusIcon_.queue_draw();
+  statusBar_.RepaintIcon();
 }
 
 void TMainForm::ApplyWindowSettings() {
@@ -244,10 +168,10 @@ void TMainForm::ApplyWindowSettings() {
     } catch (const Glib::Error&) {
     }
   }
-  LoadBackground();
+  SetBackgroundPicture(toolBar_.Bands(), Settings.BackgroundFile);
   const WindowLayout layout = ComputeWindowLayout(Settings, toolBar_.LinkCaptions());
   toolBar_.ApplyLayout(layout);
-  statusBar_.set_visible(layout.statusBar);
+  statusBar_.Bar().set_visible(layout.statusBar);
   PlaceCategories(layout.tabsAtBottom);
   sitesPanel_.ApplyLayout(layout);
   if (!Settings.PictosFileName.empty() && FileExists(ResolveFileName(Settings.PictosFileName))) LoadPictos();
@@ -255,28 +179,17 @@ void TMainForm::ApplyWindowSettings() {
 
 void TMainForm::ApplyInterfaceTexts() {
   toolBar_.ApplyInterfaceTexts(Settings.LinkButtons);
-  struct MenuText {
-    Gtk::MenuItem* item;
-    int caption;
-  };
-  for (const MenuText& m : {MenuText{&password_, 162}, {&database_, 163}, {&addinlist_, 164}, {&options_, 165},
-                            {&quit_, 166}, {&thePage_, 167}, {&theDomain_, 168}, {&auto_, 169}, {&mnHelp_, 170},
-                            {&helpEntry_, 173}, {&auto1_, 758}})
-    m.item->set_label(T(m.caption));
+  menu_.ApplyInterfaceTexts();
   sitesPanel_.ApplyInterfaceTexts();
-  about_.set_label(T(160) + " Orbeta" + T(135));
 }
 
 void TMainForm::ApplyLockState() {
   const bool unlocked = IsUnlocked();
   if (loggedUnlocked_ != unlocked) LogEvent(unlocked ? "unlocked" : "locked");
   loggedUnlocked_ = unlocked;
-  for (Gtk::Widget* item : std::initializer_list<Gtk::Widget*>{&options_, &database_, &addinlist_, &mnHelp_, &about_,
-                                                                &auto1_})
-    item->set_sensitive(unlocked);
+  menu_.ApplyLockState(unlocked, Settings.UserCanQuit);
   sitesPanel_.ApplyLockState(unlocked);
   toolBar_.ApplyLockState(unlocked);
-  quit_.set_sensitive(unlocked || Settings.UserCanQuit);
   wb_.SetLocked(!unlocked);
   const auto setTaskBar = [this](bool hide) { SetTaskBarHidden(hide); };
   if (AdminMode && UsesDefaultAdminPassword()) SetStatusText(kDefaultPasswordWarning, true);
@@ -314,8 +227,7 @@ void TMainForm::passwordClick() {
     passwordDlg_ = nullptr;
   }
   ApplyLockState();
-  statusBar_.queue_draw();
-  statusIcon_.queue_draw();
+  statusBar_.Repaint();
 }
 
 // The settings dialog itself comes with the settings editor; what follows its OK is here.
@@ -400,7 +312,7 @@ bool TMainForm::OnLogoButtonPress(GdkEventButton* event) {
       AdminMode = true;
       ApplyLockState();
       Beep();
-      statusIcon_.queue_draw();
+      statusBar_.RepaintIcon();
       return true;
     case LogoAction::PasswordDialog:
       passwordClick();
@@ -422,25 +334,7 @@ bool TMainForm::OnWindowState(GdkEventWindowState* event) {
 
 // ---- Status bar ----
 
-void TMainForm::SetStatusText(const std::string& text, bool refresh) {
-  statusText_ = text;
-  statusLabel_.set_text(U(text));
-  if (refresh) {
-    statusBar_.queue_draw();
-    statusIcon_.queue_draw();
-  }
-}
-
 int TMainForm::StatusIcon() const { return StatusIconIndex(AdminMode, Settings.SiteControlOff, navigationState); }
-
-bool TMainForm::OnStatusIconDraw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const auto index = static_cast<std::size_t>(StatusIcon());
-  if (index < statusImages_.size()) {
-    Gdk::Cairo::set_source_pixbuf(cr, statusImages_[index], 1, 1);
-    cr->paint();
-  }
-  return true;
-}
 
 // ---- Navigation ----
 
@@ -469,7 +363,7 @@ void TMainForm::OnBeforeNavigate(const std::string& address, const std::string& 
   cancel = CancelsNavigation(decision);
   if (decision == ndRefuseItem || decision == ndRefuseSite) LogEvent("refused " + address + ": " + StatusText());
   if (EnablesBackButton(decision) && !BackEnabled()) toolBar_.EnableBack(true);
-  statusIcon_.queue_draw();
+  statusBar_.RepaintIcon();
 }
 
 // A page that asks for a window before anything happened in the kiosk gets none.
@@ -486,7 +380,7 @@ void TMainForm::OpenInMainBrowser(const std::string& address) {
   NavigateTo();
 }
 
-void TMainForm::PopupMenuAtPointer() { pmenu_.popup_at_pointer(nullptr); }
+void TMainForm::PopupMenuAtPointer() { menu_.PopupAtPointer(); }
 
 void TMainForm::ReturnHomeForInactivity() {
   freshSession_ = true;
@@ -499,7 +393,7 @@ void TMainForm::OnDownloadComplete() {
 }
 
 void TMainForm::AutoInsertDomain() {
-  if (!AdminMode || !auto_.get_active() || FindDomainRow(PendingSite.Domain)) return;
+  if (!AdminMode || !menu_.AutoInsertDomains() || FindDomainRow(PendingSite.Domain)) return;
   PendingSite.Name = Dictionary().GetText(185);
   PendingSite.Offered = false;
   PendingSite.Types.clear();
@@ -554,91 +448,12 @@ void TMainForm::ForwardClick() {
   }
 }
 
-// ---- Printing, messages to the visitor, about box ----
-
-void TMainForm::PrintClick() {
-  ShowUserMessage(Dictionary().GetText(249));
-  toolBar_.EnablePrint(false);
-  if (!printWaiting_) {
-    printWaiting_ = true;
-    printDelayElapsed_ = false;
-    stm_ = Glib::signal_timeout().connect(
-        [this] {
-          printDelayElapsed_ = true;
-          return false;
-        },
-        kPrintDelayMs);
-    while (!printDelayElapsed_) Gtk::Main::iteration();
-    printWaiting_ = false;
-    // Silent: to the default printer, or into the file a kiosk without printer names.
-    if (const char* file = std::getenv("ORBETA_PRINT_FILE"); file && *file)
-      wb_.PrintToFile(file);
-    else
-      wb_.Print();
-  }
-  toolBar_.EnablePrint(true);
-  HideUserMessage();
-}
-
-void TMainForm::ShowUserMessage(const std::string& text) {
-  if (!userMessage_) {
-    userMessage_ = std::make_unique<Gtk::Window>(Gtk::WINDOW_POPUP);
-    userMessage_->set_transient_for(*this);
-    userMessage_->set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-    userMessage_->set_default_size(310, 72);
-    userMessage_->set_border_width(3);
-  }
-  userMessage_->remove();
-  auto* label = Gtk::make_managed<Gtk::Label>();
-  label->set_markup("<b>" + Glib::Markup::escape_text(U(text)) + "</b>");
-  userMessage_->add(*label);
-  userMessage_->show_all();
-}
-
-void TMainForm::HideUserMessage() { userMessage_.reset(); }
-
-void TMainForm::AboutClick() {
-  Gtk::Dialog box(T(160) + " Orbeta" + T(135), *this, true);
-  auto& area = *box.get_content_area();
-  area.set_spacing(6);
-  area.set_border_width(12);
-  auto* logo = Gtk::make_managed<Gtk::Image>();
-  browser::LoadPicResource(1001, *logo);
-  area.pack_start(*logo, Gtk::PACK_SHRINK);
-  struct utsname system {};
-  ::uname(&system);
-  struct sysinfo memory {};
-  ::sysinfo(&memory);
-  const unsigned long long kb = static_cast<unsigned long long>(memory.totalram) * memory.mem_unit / 1024;
-  for (const Glib::ustring& line :
-       {T(205) + ORBETA_VERSION, T(206) + ORBETA_VERSION,
-        Glib::ustring(system.sysname) + " " + system.release, T(209) + Glib::ustring::format(std::fixed, kb) + " KB",
-        Glib::ustring("WebKitGTK ") + browser::WebEngine::BrowserVersion(), T(207) + "Orbeta kiosk team",
-        T(208) + "WebKitGTK and GTK"})
-    area.pack_start(*Gtk::make_managed<Gtk::Label>(line), Gtk::PACK_SHRINK);
-  box.add_button(T(200), Gtk::RESPONSE_OK);
-  box.show_all();
-  box.run();
-}
+// ---- Help ----
 
 // Help is for administrators: it shows only while security is off.
 void TMainForm::ShowHelp(int topic) {
   if (!Settings.SecurityOff) return;
   help_ = std::make_unique<THelpWindow>(*this, topic);
-}
-
-void TMainForm::RebuildLaunchMenu() {
-  for (Gtk::Widget* child : launchMenu_.get_children()) launchMenu_.remove(*child);
-  AppendLaunchItems(LaunchMenuEntries(false));
-}
-
-void TMainForm::AppendLaunchItems(const std::vector<LaunchMenuEntry>& entries) {
-  for (const LaunchMenuEntry& entry : entries) {
-    auto* item = Gtk::make_managed<Gtk::MenuItem>(U(entry.name));
-    item->signal_activate().connect([slot = entry.slot] { StartLaunchProgram(slot); });
-    launchMenu_.append(*item);
-  }
-  launchMenu_.show_all();
 }
 
 // ---- Private messages ----
@@ -662,20 +477,13 @@ void TMainForm::OnMessage(const PostedMessage& message) {
       NavigateTo();
       break;
     case WM_BUILDLAUNCHMENU:
-      if (Settings.CanLaunchPrograms) AppendLaunchItems(LaunchMenuEntries(true));
+      if (Settings.CanLaunchPrograms) menu_.AppendLaunchItems(LaunchMenuEntries(true));
       break;
     default: break;
   }
 }
 
-// ---- Launcher menu and the category tabs' place ----
-
-std::vector<std::string> TMainForm::LaunchMenuCaptions() const {
-  std::vector<std::string> captions;
-  for (const Gtk::Widget* child : launchMenu_.get_children())
-    captions.push_back(Utf8ToCp1252(static_cast<const Gtk::MenuItem*>(child)->get_label().raw()));
-  return captions;
-}
+// ---- The category tabs' place and the parts' hooks ----
 
 void TMainForm::PlaceCategories(bool atBottom) {
   // Tabs and mask strip stand below the browser or above it.
@@ -705,6 +513,18 @@ ToolBarHooks TMainForm::ToolHooks() {
   return hooks;
 }
 
+// What the Tools menu's commands do in the window.
+ToolsMenuHooks TMainForm::MenuHooks() {
+  ToolsMenuHooks hooks;
+  hooks.password = [this] { passwordClick(); };
+  hooks.options = [this] { optionsClick(); };
+  hooks.autoNavigate = [this] { AutoNavigateClick(); };
+  hooks.help = [this] { ShowHelp(kMainHelpTopic); };
+  hooks.about = [this] { ShowAboutBox(*this); };
+  hooks.quit = [this] { close(); };
+  return hooks;
+}
+
 // What the sites panel asks of the window: the settings, the site pictures, the status bar for
 // its hints, and the main browser for the sites it opens.
 SitesPanelHooks TMainForm::PanelHooks() {
@@ -720,59 +540,17 @@ SitesPanelHooks TMainForm::PanelHooks() {
   return hooks;
 }
 
-// A screen without anybody in front of it (the demo on Xvfb) shows what the kiosk looks like:
-// once the home page has loaded, the whole screen goes into the file ORBETA_SCREENSHOT names
-// and the kiosk closes.
-void TMainForm::ScreenshotAfterHome() {
-  const char* file = std::getenv("ORBETA_SCREENSHOT");
-  if (!file || !*file || screenshotTaken_) return;
-  screenshotTaken_ = true;
-  screenshot_ = Glib::signal_timeout().connect(
-      [this, path = std::string(file)] {
-        const auto root = get_screen()->get_root_window();
-        if (auto shot = Gdk::Pixbuf::create(root, 0, 0, root->get_width(), root->get_height())) shot->save(path, "png");
-        Post(WM_CLOSEMAIN);
-        return false;
-      },
-      1500);
-}
-
-// A picture file named by the settings, or null after reporting why it cannot be read: the
-// kiosk goes on without it.
-Glib::RefPtr<Gdk::Pixbuf> TMainForm::LoadSettingsPicture(const std::string& file) {
-  try {
-    return Gdk::Pixbuf::create_from_file(ResolveFileName(file));
-  } catch (const Glib::Error& error) {
-    ReportError(file + ": " + error.what());
-    return {};
-  }
-}
-
-// Square site pictures cut from a strip as high as they are wide; the colour of the strip's
-// top left pixel is transparent. False when the file holds no picture.
+// The site pictures of the settings' strip. False when the file holds no picture.
 bool TMainForm::LoadPictos() {
-  auto strip = LoadSettingsPicture(Settings.PictosFileName);
-  if (!strip) return false;
-  const guint8* first = strip->get_pixels();
-  strip = strip->add_alpha(true, first[0], first[1], first[2]);
-  siteImages_ = browser::CutStrip(strip, strip->get_height());
+  auto pictos = LoadPictoStrip(Settings.PictosFileName);
+  if (!pictos) return false;
+  siteImages_ = std::move(*pictos);
   sitesPanel_.SitesGrid().SetImages(siteImages_);
   return !siteImages_.empty();
 }
 
-// The logo animation's frames from the settings' movie strip.
 void TMainForm::LoadMovie() {
-  const auto strip = LoadSettingsPicture(Settings.MovieFile);
-  if (!strip) return;
-  toolBar_.SetLogoFrames(browser::CutStrip(strip, browser::kLogoFrameWidth));
-}
-
-void TMainForm::LoadBackground() {
-  if (Settings.BackgroundFile.empty() || !FileExists(ResolveFileName(Settings.BackgroundFile))) return;
-  auto css = Gtk::CssProvider::create();
-  css->load_from_data("box { background-image: url(\"" + Glib::filename_to_uri(ResolveFileName(Settings.BackgroundFile)) +
-                      "\"); }");
-  toolBar_.Bands().get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  if (auto frames = LoadMovieFrames(Settings.MovieFile)) toolBar_.SetLogoFrames(std::move(*frames));
 }
 
 // ---- Timers and closing ----
@@ -797,16 +575,13 @@ KioskTimerHooks TMainForm::TimerHooks() {
 
 // The administrator's unattended tour: every 15 seconds a random site of the category shown.
 void TMainForm::AutoNavigateClick() {
-  if (syncingDemoCheck_) return;
   if (AdminMode) {
     timers_.ToggleDemo();
     SetStatusText(timers_.DemoRunning() ? "Demo ON" : "Demo OFF", false);
     Beep();
   }
   // The item's own toggle is undone: its check mark shows the tour.
-  syncingDemoCheck_ = true;
-  auto1_.set_active(timers_.DemoRunning());
-  syncingDemoCheck_ = false;
+  menu_.ShowTourRunning(timers_.DemoRunning());
 }
 
 void TMainForm::OpenRandomSite() {

@@ -13,12 +13,16 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/window_messages.h"
+#include "browser/demo_screenshot.h"
 #include "browser/input_filter.h"
 #include "browser/kiosk_timers.h"
 #include "browser/popup_manager.h"
 #include "browser/popup_window.h"
+#include "browser/print_notice.h"
 #include "browser/sites_panel.h"
+#include "browser/status_bar.h"
 #include "browser/tool_bar.h"
+#include "browser/tools_menu.h"
 #include "browser/web_engine.h"
 #include "kiosk/desktop_lock.h"
 #include "navigation/mail_handoff.h"
@@ -53,13 +57,13 @@ class TMainForm : public Gtk::Window,
   void ListenForMessages();
 
   // ---- Operations other parts use ----
-  void SetStatusText(const std::string& text, bool refresh) override;
+  void SetStatusText(const std::string& text, bool refresh) override { statusBar_.SetText(text, refresh); }
   void RunLauncherLink(const std::string& url) override;
   void NavigateTo();
   void CloseAllPopups() { popups_.CloseAll(); }
-  void RebuildLaunchMenu();
-  void ShowUserMessage(const std::string& text);
-  void HideUserMessage();
+  void RebuildLaunchMenu() { menu_.RebuildLaunchMenu(); }
+  void ShowUserMessage(const std::string& text) { printNotice_.ShowUserMessage(text); }
+  void HideUserMessage() { printNotice_.HideUserMessage(); }
   void Post(std::uint32_t message) { queue_.Post(message); }
   void ApplySettings();
   void ApplyInterfaceTexts();
@@ -88,7 +92,7 @@ class TMainForm : public Gtk::Window,
   bool BackEnabled() const { return toolBar_.BackEnabled(); }
   bool ForwardEnabled() const { return toolBar_.ForwardEnabled(); }
   // The Print button: a 5-second notice, then the page goes to the printer without a dialog.
-  void PrintClick();
+  void PrintClick() { printNotice_.Print(); }
   // ---- Pop-up windows ----
   // The page's new window: a hidden pop-up whose browser the page gets.
   TFIEPopup& CreatePopupWindow() { return popups_.Create(); }
@@ -102,10 +106,11 @@ class TMainForm : public Gtk::Window,
 
   void ReturnHomeForInactivity() override;
   void PopupMenuAtPointer() override;
-  void RepaintStatusIcon() override { statusIcon_.queue_draw(); }
+  void RepaintStatusIcon() override { statusBar_.RepaintIcon(); }
   void Beep() override;
   bool DemoRunning() const { return timers_.DemoRunning(); }
-  void AutoNavigate() { auto1_.activate(); }
+  // The tour's command, run whatever its enabled state.
+  void AutoNavigate() { AutoNavigateClick(); }
 
   // The help page of a topic, shown only while security is off.
   void ShowHelp(int topic);
@@ -118,7 +123,7 @@ class TMainForm : public Gtk::Window,
 
   // ---- Read by tests ----
   browser::WebEngine& Browser() { return wb_; }
-  const std::string& StatusText() const override { return statusText_; }
+  const std::string& StatusText() const override { return statusBar_.Text(); }
   Glib::ustring AddressText() { return toolBar_.AddressText(); }
   Gtk::ComboBoxText& AddressBar() { return toolBar_.AddressBar(); }
   const std::vector<Glib::ustring>& TypedAddresses() const { return toolBar_.TypedAddresses(); }
@@ -129,7 +134,7 @@ class TMainForm : public Gtk::Window,
   void ShowSitesPanel() { sitesPanel_.Show(); }
   void OpenGridRow(int tableRow) { sitesPanel_.OpenGridRow(tableRow); }
   std::vector<std::string> TabCaptions() const { return sitesPanel_.TabCaptions(); }
-  std::vector<std::string> LaunchMenuCaptions() const;
+  std::vector<std::string> LaunchMenuCaptions() const { return menu_.LaunchMenuCaptions(); }
   std::string TabCaption(Gtk::Widget& sheet) const { return sitesPanel_.TabCaption(sheet); }
 
  private:
@@ -150,15 +155,13 @@ class TMainForm : public Gtk::Window,
   void EnableMouseSampler(bool enabled) override { timers_.EnableMouseSampler(enabled); }
 
   void BuildLayout();
-  void BuildMenus();
-  void BuildStatusBar();
   ToolBarHooks ToolHooks();
+  ToolsMenuHooks MenuHooks();
   SitesPanelHooks PanelHooks();
   KioskTimerHooks TimerHooks();
   void ConnectBrowser();
 
   void OnMessage(const PostedMessage& message);
-  void AppendLaunchItems(const std::vector<LaunchMenuEntry>& entries);
   void GoHome();
   void PlaceCategories(bool atBottom);
 
@@ -168,13 +171,9 @@ class TMainForm : public Gtk::Window,
   void AutoInsertDomain();
   bool LoadPictos();
   void LoadMovie();
-  Glib::RefPtr<Gdk::Pixbuf> LoadSettingsPicture(const std::string& file);
   // The window's part of ApplySettings: everything before the lock state.
   void ApplyWindowSettings();
-  void LoadBackground();
-  void ScreenshotAfterHome();
 
-  void AboutClick();
   void AutoNavigateClick();
   void OpenRandomSite();
   bool OnDeleteEvent(GdkEventAny* event);
@@ -182,7 +181,6 @@ class TMainForm : public Gtk::Window,
   bool OnKeyPreview(GdkEventKey* event);
   bool OnLogoButtonPress(GdkEventButton* event);
   void SetTaskBarHidden(bool hide);
-  bool OnStatusIconDraw(const Cairo::RefPtr<Cairo::Context>& cr);
 
   // Controls, top to bottom; pop-up windows lie over them.
   Gtk::Overlay popupLayer_;
@@ -191,27 +189,18 @@ class TMainForm : public Gtk::Window,
   Gtk::Overlay pnlBack_;
   browser::WebEngine wb_;
   SitesPanel sitesPanel_;  // the category tabs, with the sites grid over the browser
-  Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL};
-  Gtk::DrawingArea statusIcon_;
-  Gtk::Label statusLabel_;
+  StatusBar statusBar_{[this] { return StatusIcon(); }};
 
-  // Menus.
-  Gtk::Menu pmenu_, addInListMenu_, helpMenu_, languagesMenu_, launchMenu_;
-  Gtk::MenuItem password_, database_, addinlist_, options_, mnHelp_, helpEntry_, about_, quit_;
-  Gtk::MenuItem thePage_, theDomain_;
-  Gtk::CheckMenuItem auto_, auto1_;
-  Glib::RefPtr<Gtk::AccelGroup> accelerators_;
+  // The Tools menu with the window's commands and their keys, the Language and Launch menus.
+  ToolsMenu menu_{*this, MenuHooks()};
+  PrintNotice printNotice_{*this, wb_, [this](bool enabled) { toolBar_.EnablePrint(enabled); }};
 
   // Pictures.
-  std::vector<Glib::RefPtr<Gdk::Pixbuf>> statusImages_, siteImages_;
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>> siteImages_;
 
   // Timers (stopped at creation).
-  sigc::connection stm_, screenshot_;
   KioskTimers timers_{TimerHooks()};
-  bool syncingDemoCheck_ = false;
-  bool printDelayElapsed_ = false;
-  bool printWaiting_ = false;
-  bool screenshotTaken_ = false;
+  DemoScreenshot screenshot_{*this, [this] { Post(WM_CLOSEMAIN); }};
 
   PopupManager popups_{popupLayer_, wb_, *this};
   bool freshSession_ = false;  // the coming return home clears the browsing data first
@@ -219,9 +208,7 @@ class TMainForm : public Gtk::Window,
   bool closeMessage_ = false;   // the close under way was asked by a close message
   std::optional<bool> loggedUnlocked_;  // the lock state the log last told
 
-  std::unique_ptr<Gtk::Window> userMessage_;
   std::unique_ptr<Gtk::Window> help_;
-  std::string statusText_;
 
   TdWinlock dWinlock_;
   std::unique_ptr<browser::InputFilter> inputFilter_;

@@ -108,6 +108,23 @@ TEST_F(LockStateTest, F8OpensThePasswordDialogWhileLocked) {
   EXPECT_FALSE(IsUnlocked());
 }
 
+// The Tools menu's keys follow the lock state, not the state a command checks itself: F12
+// (the tour) is taken but does nothing until the lock state is applied unlocked.
+TEST_F(LockStateTest, ToolsKeysDoNothingWhileTheirCommandIsOff) {
+  Lock();
+  auto window = Open();
+  const auto press = [&](guint key) { return gtk_accel_groups_activate(G_OBJECT(window->gobj()), key, GdkModifierType(0)); };
+  AdminMode = true;
+  EXPECT_TRUE(press(GDK_KEY_F12)) << "the key is taken in every state";
+  EXPECT_FALSE(window->DemoRunning());
+  window->ApplyLockState();
+  press(GDK_KEY_F12);
+  EXPECT_TRUE(window->DemoRunning());
+  press(GDK_KEY_F12);
+  EXPECT_FALSE(window->DemoRunning());
+  AdminMode = false;
+}
+
 // A link button's hot key typed anywhere in the session, here F3 sent through XTest, reaches
 // the window through the desktop lock's key reports.
 TEST_F(LockStateTest, AReportedHotKeyPressesItsLinkButton) {

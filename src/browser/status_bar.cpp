@@ -1,0 +1,36 @@
+#include "browser/status_bar.h"
+
+#include "browser/picture_resources.h"
+#include "platform/codepage.h"
+
+namespace orbeta {
+
+StatusBar::StatusBar(std::function<int()> iconIndex) : iconIndex_(std::move(iconIndex)) {
+  statusIcon_.set_size_request(20, 20);
+  statusIcon_.signal_draw().connect(sigc::mem_fun(*this, &StatusBar::OnStatusIconDraw));
+  statusLabel_.set_xalign(0);
+  statusLabel_.set_ellipsize(Pango::ELLIPSIZE_END);
+  statusBar_.pack_start(statusIcon_, Gtk::PACK_SHRINK, 2);
+  statusBar_.pack_start(statusLabel_, Gtk::PACK_EXPAND_WIDGET, 4);
+}
+
+void StatusBar::LoadImages() {
+  statusImages_ = browser::CutStrip(browser::LoadPicResource("LEDS"), browser::kLedImageSize);
+}
+
+void StatusBar::SetText(const std::string& text, bool refresh) {
+  statusText_ = text;
+  statusLabel_.set_text(Cp1252ToUtf8(text));
+  if (refresh) Repaint();
+}
+
+bool StatusBar::OnStatusIconDraw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const auto index = static_cast<std::size_t>(iconIndex_());
+  if (index < statusImages_.size()) {
+    Gdk::Cairo::set_source_pixbuf(cr, statusImages_[index], 1, 1);
+    cr->paint();
+  }
+  return true;
+}
+
+}  // namespace orbeta

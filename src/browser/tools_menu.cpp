@@ -1,0 +1,107 @@
+#include "browser/tools_menu.h"
+
+#include "kiosk/launcher.h"
+#include "language/dictionary.h"
+#include "platform/codepage.h"
+
+namespace orbeta {
+namespace {
+
+// A dictionary text in the active language, as GTK wants it.
+Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
+
+}  // namespace
+
+ToolsMenu::ToolsMenu(Gtk::Window& window, ToolsMenuHooks hooks) : commands_(window) {
+  for (Gtk::MenuItem* item : std::initializer_list<Gtk::MenuItem*>{&password_, &database_, &addinlist_, &options_,
+                                                                    &auto1_, &mnHelp_, &about_, &quit_})
+    pmenu_.append(*item);
+  addInListMenu_.append(thePage_);
+  addInListMenu_.append(theDomain_);
+  addInListMenu_.append(auto_);
+  addinlist_.set_submenu(addInListMenu_);
+  helpMenu_.append(helpEntry_);
+  mnHelp_.set_submenu(helpMenu_);
+  AddCommands(std::move(hooks));
+  for (Gtk::Menu* menu : {&pmenu_, &addInListMenu_, &helpMenu_}) menu->show_all();
+}
+
+void ToolsMenu::AddCommands(ToolsMenuHooks hooks) {
+  commands_.Add("password", std::move(hooks.password));
+  commands_.Add("options", std::move(hooks.options));
+  commands_.Add("auto-navigate", [this, run = std::move(hooks.autoNavigate)] {
+    if (!syncingTourCheck_) run();
+  });
+  commands_.Add("help", std::move(hooks.help));
+  commands_.Add("about", std::move(hooks.about));
+  commands_.Add("quit", std::move(hooks.quit));
+  // The site list editor and the list additions come with the list editor; the submenus'
+  // own items carry commands so that they are off with them.
+  for (const char* name : {"database", "add-in-list", "add-page", "add-domain", "help-menu"}) commands_.Add(name);
+  struct Binding {
+    Gtk::MenuItem* item;
+    const char* command;
+  };
+  for (const Binding& b : {Binding{&password_, "password"}, {&database_, "database"}, {&addinlist_, "add-in-list"},
+                           {&options_, "options"}, {&auto1_, "auto-navigate"}, {&mnHelp_, "help-menu"},
+                           {&helpEntry_, "help"}, {&about_, "about"}, {&quit_, "quit"}, {&thePage_, "add-page"},
+                           {&theDomain_, "add-domain"}})
+    commands_.Bind(*b.item, b.command);
+  commands_.AddKey("password", GDK_KEY_F8, Gdk::ModifierType(0), password_);
+  commands_.AddKey("database", GDK_KEY_F9, Gdk::ModifierType(0), database_);
+  commands_.AddKey("options", GDK_KEY_F10, Gdk::ModifierType(0), options_);
+  commands_.AddKey("auto-navigate", GDK_KEY_F12, Gdk::ModifierType(0), auto1_);
+  commands_.AddKey("help", GDK_KEY_F1, Gdk::ModifierType(0), helpEntry_);
+  commands_.AddKey("add-page", GDK_KEY_p, Gdk::CONTROL_MASK, thePage_);
+  commands_.AddKey("add-domain", GDK_KEY_d, Gdk::CONTROL_MASK, theDomain_);
+}
+
+void ToolsMenu::ApplyInterfaceTexts() {
+  struct MenuText {
+    Gtk::MenuItem* item;
+    int caption;
+  };
+  for (const MenuText& m : {MenuText{&password_, 162}, {&database_, 163}, {&addinlist_, 164}, {&options_, 165},
+                            {&quit_, 166}, {&thePage_, 167}, {&theDomain_, 168}, {&auto_, 169}, {&mnHelp_, 170},
+                            {&helpEntry_, 173}, {&auto1_, 758}})
+    m.item->set_label(T(m.caption));
+  about_.set_label(T(160) + " Orbeta" + T(135));
+}
+
+void ToolsMenu::ApplyLockState(bool unlocked, bool userCanQuit) {
+  // The password command stays on: it is the way to unlock.
+  for (const char* name : {"options", "database", "add-in-list", "add-page", "add-domain", "help-menu", "help", "about",
+                           "auto-navigate"})
+    commands_.SetEnabled(name, unlocked);
+  commands_.SetEnabled("quit", unlocked || userCanQuit);
+}
+
+void ToolsMenu::ShowTourRunning(bool running) {
+  // Setting the check activates the item: that activation is no command.
+  syncingTourCheck_ = true;
+  auto1_.set_active(running);
+  syncingTourCheck_ = false;
+}
+
+void ToolsMenu::RebuildLaunchMenu() {
+  for (Gtk::Widget* child : launchMenu_.get_children()) launchMenu_.remove(*child);
+  AppendLaunchItems(LaunchMenuEntries(false));
+}
+
+void ToolsMenu::AppendLaunchItems(const std::vector<LaunchMenuEntry>& entries) {
+  for (const LaunchMenuEntry& entry : entries) {
+    auto* item = Gtk::make_managed<Gtk::MenuItem>(Cp1252ToUtf8(entry.name));
+    item->signal_activate().connect([slot = entry.slot] { StartLaunchProgram(slot); });
+    launchMenu_.append(*item);
+  }
+  launchMenu_.show_all();
+}
+
+std::vector<std::string> ToolsMenu::LaunchMenuCaptions() const {
+  std::vector<std::string> captions;
+  for (const Gtk::Widget* child : launchMenu_.get_children())
+    captions.push_back(Utf8ToCp1252(static_cast<const Gtk::MenuItem*>(child)->get_label().raw()));
+  return captions;
+}
+
+}  // namespace orbeta
