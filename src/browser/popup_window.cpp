@@ -144,9 +144,10 @@ void TFIEPopup::Close() {
   if (closing_) return;
   closing_ = true;
   hide();
-  // Its page goes now, dialogs and all, not when the window is destroyed: it shares its web
-  // process with the main browser, which may be about to go home.
-  twb_.LeavePage();
+  // A page in the middle of its dialogs goes now, not when the window is destroyed: it shares
+  // its web process with the main browser, which may be about to go home. Other pages may
+  // finish what their script is doing (a report, further windows).
+  if (twb_.PageHadDialogs()) twb_.LeavePage();
   owner_.PopupClosed(*this);
 }
 

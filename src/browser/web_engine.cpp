@@ -281,10 +281,9 @@ struct WebEngine::Glue {
   // A page that stops answering while the kiosk leaves it (a script that never ends) would
   // hold the next load for good: its web process goes, and the load starts again.
   static void ResponsiveChanged(WebKitWebView* view, GParamSpec*, WebEngine* self) {
-    if (webkit_web_view_get_is_web_process_responsive(view) || !self->leaving_) return;
     const std::string address = self->leavingFor_;
+    if (webkit_web_view_get_is_web_process_responsive(view) || !self->leaving_ || address.empty()) return;
     webkit_web_view_terminate_web_process(view);
-    if (address.empty()) return;
     self->approvedLoad_ = address;
     webkit_web_view_load_uri(view, address.c_str());
   }
@@ -397,7 +396,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
 WebEngine::~WebEngine() {
   // Pop-ups share the web process of their opener: a page closed in the middle of its dialogs
   // would go on holding that process.
-  if (dialogsOnPage_ > 0) LeavePage();
+  if (PageHadDialogs()) LeavePage();
   g_signal_handler_disconnect(webkit_web_view_get_context(view_), downloadHandler_);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);

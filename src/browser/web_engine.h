@@ -90,6 +90,8 @@ class WebEngine {
   // The kiosk leaves the page on screen (see guarantee 7). Navigate, GoBack, GoForward, GoHome
   // and ClearBrowsingData do this themselves before they start.
   void LeavePage();
+  // The page on screen has opened script dialogs.
+  bool PageHadDialogs() const { return dialogsOnPage_ > 0; }
   void Refresh();
   void Stop();
 
