@@ -191,6 +191,7 @@ struct WebEngine::Glue {
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, WebEngine* self) {
     switch (event) {
       case WEBKIT_LOAD_STARTED:
+        self->StopLoadWatch();
         if (self->DownloadBegin) self->DownloadBegin();
         break;
       case WEBKIT_LOAD_COMMITTED:
@@ -394,6 +395,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
 }
 
 WebEngine::~WebEngine() {
+  StopLoadWatch();
   // Pop-ups share the web process of their opener: a page closed in the middle of its dialogs
   // would go on holding that process.
   if (PageHadDialogs()) LeavePage();
@@ -456,6 +458,27 @@ void WebEngine::Navigate(const std::string& address) {
   approvedLoad_ = scheme == "javascript" ? std::string() : utf8;
   leavingFor_ = approvedLoad_;
   webkit_web_view_load_uri(view_, utf8.c_str());
+  if (!leavingFor_.empty()) StartLoadWatch();
+}
+
+// A page whose script never ends holds its web process, and WebKit does not always notice that
+// it stopped answering: a load of the kiosk's that has not started after a while replaces the
+// process and starts again.
+void WebEngine::StartLoadWatch() {
+  StopLoadWatch();
+  loadWatch_ = g_timeout_add_seconds(kLoadStartSeconds, [](gpointer data) -> gboolean {
+    auto* self = static_cast<WebEngine*>(data);
+    self->loadWatch_ = 0;
+    if (!self->leaving_ || self->leavingFor_.empty()) return G_SOURCE_REMOVE;
+    webkit_web_view_terminate_web_process(self->view_);
+    self->approvedLoad_ = self->leavingFor_;
+    webkit_web_view_load_uri(self->view_, self->leavingFor_.c_str());
+    return G_SOURCE_REMOVE;
+  }, this);
+}
+
+void WebEngine::StopLoadWatch() {
+  if (loadWatch_) g_source_remove(std::exchange(loadWatch_, 0));
 }
 
 void WebEngine::GoBack() {

@@ -183,6 +183,10 @@ class WebEngine {
   // True when the navigation may go on: refused "file:" addresses never reach BeforeNavigate.
   bool AskBeforeNavigate(const std::string& utf8Address, const std::string& utf8FrameName);
   void RunPrint(void* printSettings, std::function<void(bool)> done);
+  // Watches a load the kiosk started while leaving a page until it starts (see Navigate).
+  void StartLoadWatch();
+  void StopLoadWatch();
+  static constexpr unsigned kLoadStartSeconds = 8;
   // The frame named by the link whose navigation this is, from the page script's notes.
   std::string TakeLinkTarget(const std::string& utf8Address);
 
@@ -191,6 +195,7 @@ class WebEngine {
   int dialogsOnPage_ = 0;
   bool leaving_ = false;  // from LeavePage until the next page is committed
   std::string leavingFor_;  // the address Navigate loads after LeavePage, until committed
+  unsigned loadWatch_ = 0;  // GLib source of StartLoadWatch
   WebKitWebView* view_ = nullptr;  // own reference
   Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, owned by the view
   void* userContent_ = nullptr;    // the view's WebKitUserContentManager, own reference
