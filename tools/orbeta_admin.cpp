@@ -75,8 +75,7 @@ bool LoadSettings(const std::string& file) {
 int SettingsCommand(const Arguments& args) {
   if (args.size() > 1) throw UsageError("settings takes at most one file");
   if (!LoadSettings(args.empty() ? GetSettingsFile() : args[0])) return 1;
-  for (const auto& [name, value] : DescribeSettings(orbeta::Settings))
-    std::cout << name << "=" << Utf8(value) << "\n";
+  for (const auto& [name, value] : DescribeSettings(orbeta::Settings)) std::cout << name << "=" << Utf8(value) << "\n";
   std::cout << "AdminMode=" << (AdminMode ? 1 : 0) << "\n"
             << "SecurityOff=" << (orbeta::Settings.SecurityOff ? 1 : 0) << "\n";
   return 0;
@@ -194,9 +193,8 @@ int ExplainCommand(const Arguments& args) {
     if (options.state.empty()) context = ExplainContext(options.run);
     context.note.clear();
     const std::string address = Utf8ToCp1252(url);
-    const NavigationDecision decision =
-        options.popup ? FilterPopupNavigation(context, address, context.popupScript)
-                      : FilterMainNavigation(context, address, "", context.mainScript);
+    const NavigationDecision decision = options.popup ? FilterPopupNavigation(context, address, context.popupScript)
+                                                      : FilterMainNavigation(context, address, "", context.mainScript);
     std::cout << url << "\t" << DecisionName(decision) << "\t" << Utf8(context.status);
     if (!context.note.empty()) std::cout << "\t" << Utf8(context.note);
     std::cout << "\n";
@@ -251,11 +249,8 @@ int PasswordCommand(const Arguments& args) {
 }
 
 const std::map<std::string, std::function<int(const Arguments&)>> kCommands = {
-    {"password", PasswordCommand},
-    {"settings", SettingsCommand},
-    {"host", HostCommand},
-    {"explain", ExplainCommand},
-    {"list", ListCommand},
+    {"password", PasswordCommand}, {"settings", SettingsCommand}, {"host", HostCommand},
+    {"explain", ExplainCommand},   {"list", ListCommand},
 };
 
 }  // namespace

@@ -107,8 +107,8 @@ std::string ReadBytes(const fs::path& path) {
 bool LooksLikePlaceholder(std::string_view name) {
   if (name.empty() || !std::isupper(static_cast<unsigned char>(name[0]))) return false;
   std::size_t i = 0;
-  while (i < name.size() && (std::isupper(static_cast<unsigned char>(name[i])) ||
-                             std::isdigit(static_cast<unsigned char>(name[i]))))
+  while (i < name.size() &&
+         (std::isupper(static_cast<unsigned char>(name[i])) || std::isdigit(static_cast<unsigned char>(name[i]))))
     ++i;
   if (i == name.size()) return true;
   if (name[i] != '_' || i + 1 == name.size()) return false;
@@ -168,10 +168,14 @@ struct FileType {
 };
 
 constexpr FileType kFileTypes[] = {
-    {".html", "text/html; charset=utf-8", true}, {".htm", "text/html; charset=utf-8", true},
-    {".css", "text/css; charset=utf-8", true},   {".js", "text/javascript; charset=utf-8", true},
-    {".txt", "text/plain; charset=utf-8", true}, {".svg", "image/svg+xml", true},
-    {".png", "image/png", false},                {".jpg", "image/jpeg", false},
+    {".html", "text/html; charset=utf-8", true},
+    {".htm", "text/html; charset=utf-8", true},
+    {".css", "text/css; charset=utf-8", true},
+    {".js", "text/javascript; charset=utf-8", true},
+    {".txt", "text/plain; charset=utf-8", true},
+    {".svg", "image/svg+xml", true},
+    {".png", "image/png", false},
+    {".jpg", "image/jpeg", false},
     {".ico", "image/x-icon", false},
 };
 
@@ -285,8 +289,8 @@ class DemoServer {
     endpoint->folder = folder;
     endpoint->server = soup_server_new("server-header", "orbeta-demo-server ", nullptr);
     soup_server_add_handler(endpoint->server, nullptr,
-                            folder.empty() ? &DemoServer::HandleValidation : &DemoServer::HandleSite,
-                            endpoint.get(), nullptr);
+                            folder.empty() ? &DemoServer::HandleValidation : &DemoServer::HandleSite, endpoint.get(),
+                            nullptr);
     endpoints_.push_back(std::move(endpoint));
   }
 
@@ -335,7 +339,8 @@ class DemoServer {
       const std::string line = Trim(std::string_view(*bytes).substr(start, end - start));
       const std::size_t colon = line.find(':');
       if (colon != std::string::npos && colon > 0)
-        soup_message_headers_replace(headers, Trim(line.substr(0, colon)).c_str(), Trim(line.substr(colon + 1)).c_str());
+        soup_message_headers_replace(headers, Trim(line.substr(0, colon)).c_str(),
+                                     Trim(line.substr(colon + 1)).c_str());
       start = end + 1;
     }
   }

@@ -58,8 +58,7 @@ void LoadAdminPassword(PasswordStore store) {
 
 void StoreAdminPassword(const std::string& password) {
   reg::Key key;
-  if (reg::Key::Open(reg::Root::CurrentUser, kPasswordKey, true, key) == reg::kSuccess)
-    WriteEnciphered(key, password);
+  if (reg::Key::Open(reg::Root::CurrentUser, kPasswordKey, true, key) == reg::kSuccess) WriteEnciphered(key, password);
 }
 
 }  // namespace orbeta

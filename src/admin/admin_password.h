@@ -5,11 +5,11 @@
 
 namespace orbeta {
 
-extern bool AdminMode;              // the administrator unlocked the kiosk in this run
-extern std::string AdminPassword;   // in plain text; empty until loaded
+extern bool AdminMode;             // the administrator unlocked the kiosk in this run
+extern std::string AdminPassword;  // in plain text; empty until loaded
 
 inline constexpr char kDefaultAdminPassword[] = "tulmar";
-inline constexpr char kPasswordKey[] = "Orbeta";   // under the current-user root
+inline constexpr char kPasswordKey[] = "Orbeta";  // under the current-user root
 inline constexpr char kPasswordValue[] = "Data";
 
 // Shown to the administrator and logged at start while the default password is in force.

@@ -24,8 +24,7 @@ Glib::ustring Text(int number) { return Cp1252ToUtf8(Dictionary().GetText(number
 Glib::RefPtr<Gdk::Pixbuf> KeyPicture() {
   const auto images = browser::CutStrip(browser::LoadPicResource("MENU_MAIN"), browser::kMainMenuImageSize);
   if (images.size() <= static_cast<std::size_t>(browser::kMainMenuAdministration)) return {};
-  return images[browser::kMainMenuAdministration]->scale_simple(kImageSize, kImageSize,
-                                                                Gdk::INTERP_BILINEAR);
+  return images[browser::kMainMenuAdministration]->scale_simple(kImageSize, kImageSize, Gdk::INTERP_BILINEAR);
 }
 
 // The entry as the Windows-1252 text the password is kept in; false when the entry holds a

@@ -21,9 +21,8 @@ constexpr std::array<std::uint16_t, 6> kAlwaysPassing = {'0', '2', 'A', 'C', 'O'
 // System commands that would let a visitor move away from the kiosk window. Move, the screen
 // saver and monitor power are left to the main window's own rules.
 constexpr std::array<std::uint32_t, 13> kDroppedCommands = {
-    sc::Size,    sc::Minimize, sc::Maximize, sc::NextWindow, sc::PrevWindow,
-    sc::Close,   sc::MouseMenu, sc::KeyMenu, sc::Restore,    sc::TaskList,
-    sc::HotKey,  sc::Default,  sc::ContextHelp};
+    sc::Size,    sc::Minimize, sc::Maximize, sc::NextWindow, sc::PrevWindow, sc::Close,      sc::MouseMenu,
+    sc::KeyMenu, sc::Restore,  sc::TaskList, sc::HotKey,     sc::Default,    sc::ContextHelp};
 
 struct KeyButton {
   std::uint16_t key;
@@ -75,11 +74,9 @@ InputAction FilterInput(const InputEvent& event, bool canBackForward) {
       return FilterKeyDown(event);
     case InputKind::SystemKeyDown:
       // Alt with an arrow is Back or Forward, which the main window's key preview handles.
-      return (event.leftArrowHeld || event.rightArrowHeld) && canBackForward ? InputAction::Pass
-                                                                             : InputAction::Consume;
+      return (event.leftArrowHeld || event.rightArrowHeld) && canBackForward ? InputAction::Pass : InputAction::Consume;
     case InputKind::SystemCommand:
-      return Contains(kDroppedCommands, event.systemCommand & 0xFFF0u) ? InputAction::Consume
-                                                                        : InputAction::Pass;
+      return Contains(kDroppedCommands, event.systemCommand & 0xFFF0u) ? InputAction::Consume : InputAction::Pass;
     case InputKind::RightButtonDown:
       return InputAction::PopupMenu;
   }
@@ -113,8 +110,7 @@ std::vector<KeyReportAction> KeyReportActions(std::uint16_t code, bool unlocked,
 
 LogoAction LogoGesture(const LogoPress& press, bool hotKeyUnlock) {
   if (press.doubleClick) return press.button == 1 ? LogoAction::PasswordDialog : LogoAction::None;
-  const bool unlockChord =
-      press.button == 1 && !press.otherButtonHeld && press.ctrl && press.alt && !press.shift;
+  const bool unlockChord = press.button == 1 && !press.otherButtonHeld && press.ctrl && press.alt && !press.shift;
   return unlockChord && hotKeyUnlock ? LogoAction::Unlock : LogoAction::None;
 }
 

@@ -30,7 +30,7 @@ inline constexpr std::uint32_t Default = 0xF160, MonitorPower = 0xF170, ContextH
 // One input event as the application-wide filter sees it.
 enum class InputKind {
   KeyDown,
-  SystemKeyDown,    // a key pressed with Alt (and without Ctrl), F10, or Alt itself
+  SystemKeyDown,  // a key pressed with Alt (and without Ctrl), F10, or Alt itself
   SystemCommand,
   RightButtonDown,
 };
@@ -81,7 +81,7 @@ struct KeyReportAction {
     ClickHome,     // Home, Stop and Refresh also when their buttons are hidden
     ClickStop,
     ClickRefresh,
-    ClickLink,     // the link button `link` (1 to 5)
+    ClickLink,  // the link button `link` (1 to 5)
     RestartReturnHomeTimer,
   };
   Kind kind;
@@ -99,7 +99,7 @@ struct LogoPress {
   bool ctrl = false;
   bool shift = false;
   bool alt = false;
-  bool doubleClick = false;      // the press completes a double click
+  bool doubleClick = false;  // the press completes a double click
 };
 enum class LogoAction {
   None,

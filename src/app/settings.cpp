@@ -48,11 +48,10 @@ class SettingsReader {
   std::int32_t Strict(const char* section, const char* key, const char* fallback) const {
     const std::string text = Text(section, key, fallback);
     if (auto number = ParseInteger(text)) return *number;
-    throw std::invalid_argument(std::string(section) + " / " + key + ": '" + text +
-                                "' is not a valid integer value");
+    throw std::invalid_argument(std::string(section) + " / " + key + ": '" + text + "' is not a valid integer value");
   }
-  std::vector<std::string> ExtList(const char* listKey, const char* countKey,
-                                   std::int32_t defaultCount, const char* defaultText) const {
+  std::vector<std::string> ExtList(const char* listKey, const char* countKey, std::int32_t defaultCount,
+                                   const char* defaultText) const {
     return SplitExtList(Integer(kSecurity, countKey, defaultCount), Text(kSecurity, listKey, defaultText),
                         std::string(kSecurity) + " / " + countKey);
   }
@@ -68,8 +67,7 @@ std::int32_t ReturnHomeMilliseconds(std::int32_t minutes) {
 
 void ConfigureTimers() {
   if (!host) return;
-  host->ConfigureReturnHomeTimer(Settings.ReturnHomeInterval,
-                                 Settings.ReturnHome || Settings.ReturnHomeTimer);
+  host->ConfigureReturnHomeTimer(Settings.ReturnHomeInterval, Settings.ReturnHome || Settings.ReturnHomeTimer);
   host->EnableMouseSampler(Settings.ReturnHome);
 }
 

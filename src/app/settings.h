@@ -41,13 +41,13 @@ struct TSettings {
   bool HideTypeColumn = false;
   bool HideNotesColumn = false;
   bool HideUrlColumn = false;
-  bool UseButtons = false;              // "Navigator Design"
-  std::uint8_t VisibleLines = 0;        // "NB Lines" + 1: grid rows including the title row
-  bool UseGridPictos = false;           // "Navigator Design"
-  std::uint8_t TabPosition = 0;         // 1: tabs at the bottom, else at the top
-  bool UseTabPictos = false;            // "Navigator Design"
-  std::string BackgroundFile;           // "Navigator Design"
-  std::string MovieFile;                // "Navigator Design"
+  bool UseButtons = false;        // "Navigator Design"
+  std::uint8_t VisibleLines = 0;  // "NB Lines" + 1: grid rows including the title row
+  bool UseGridPictos = false;     // "Navigator Design"
+  std::uint8_t TabPosition = 0;   // 1: tabs at the bottom, else at the top
+  bool UseTabPictos = false;      // "Navigator Design"
+  std::string BackgroundFile;     // "Navigator Design"
+  std::string MovieFile;          // "Navigator Design"
   // "Security"
   bool SiteControlOff = false;
   bool SecurityOff = false;
@@ -55,8 +55,8 @@ struct TSettings {
   bool UseFtp = false;
   bool HotKeyUnlock = false;
   bool ValidateOnLine = false;
-  std::int32_t UseWhiteList = 0;        // 1: the online list is a white list, 0: a black list
-  std::string ValidationServer;         // base address of the online validation server; empty: none
+  std::int32_t UseWhiteList = 0;  // 1: the online list is a white list, 0: a black list
+  std::string ValidationServer;   // base address of the online validation server; empty: none
   std::vector<std::string> AvailableExt;
   std::vector<std::string> ForbiddenExt;
   bool AllowOnlyAvailable = false;
@@ -69,13 +69,13 @@ struct TSettings {
   std::string RemoteKeyFileURL;
   std::string Mailer;
   bool UseSingleMailConfig = false;
-  std::string PictosFileName;           // "Navigator Design"
-  std::int32_t Language = 0;            // "Language"
+  std::string PictosFileName;  // "Navigator Design"
+  std::int32_t Language = 0;   // "Language"
   // "URLS"
   std::array<URL_Button, 5> LinkButtons;
   std::array<std::uint16_t, 5> LinkHotKeys{};  // virtual-key codes; 0: none
   std::string HomePage;
-  bool UserCanChangeLanguage = false;   // "Language" / "User Change"
+  bool UserCanChangeLanguage = false;  // "Language" / "User Change"
   // "Kiosk mode"
   std::string KioskUserName;
   std::string KioskPassword;

@@ -133,10 +133,9 @@ inline constexpr FlagKey kShellFlags[] = {
 };
 
 // Every table, for the report.
-inline constexpr std::span<const FlagKey> kAllFlags[] = {kWindowFlags, kGridFlags, kSecurityFlags,
-                                                         kSecurityLateFlags, kSystemFlags, kMailFlags,
-                                                         kLogonFlags, kShellFlags};
+inline constexpr std::span<const FlagKey> kAllFlags[] = {kWindowFlags, kGridFlags, kSecurityFlags, kSecurityLateFlags,
+                                                         kSystemFlags, kMailFlags, kLogonFlags,    kShellFlags};
 inline constexpr std::span<const TextKey> kAllTexts[] = {kDesignTexts, kSecurityTexts, kSystemTexts,
-                                                         kMailTexts, kLinkLateTexts, kLogonTexts};
+                                                         kMailTexts,   kLinkLateTexts, kLogonTexts};
 
 }  // namespace orbeta::settings_fields

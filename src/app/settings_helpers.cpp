@@ -34,11 +34,10 @@ reg::Value ValueOfType(std::uint32_t type, const std::string& value) {
 
 std::int32_t LooseStrToInt(std::string_view text) { return ScanInteger(text).wrapped; }
 
-std::vector<std::string> SplitExtList(std::int32_t count, std::string_view text,
-                                      std::string_view key) {
+std::vector<std::string> SplitExtList(std::int32_t count, std::string_view text, std::string_view key) {
   if (count < 0 || count > kMaxExtCount)
-    throw std::range_error(std::string(key) + ": count " + std::to_string(count) +
-                           " is out of range 0 to " + std::to_string(kMaxExtCount));
+    throw std::range_error(std::string(key) + ": count " + std::to_string(count) + " is out of range 0 to " +
+                           std::to_string(kMaxExtCount));
   std::vector<std::string> list(static_cast<std::size_t>(count));
   for (std::size_t filled = 0; !text.empty() && filled < list.size(); ++filled) {
     const std::size_t semicolon = text.find(';');
@@ -66,8 +65,8 @@ ProgramList ParseProgramList(std::string_view text) {
   return slots;
 }
 
-void WriteRegValue(reg::Root root, const std::string& keyPath, const std::string& valueName,
-                   const std::string& value, int type) {
+void WriteRegValue(reg::Root root, const std::string& keyPath, const std::string& valueName, const std::string& value,
+                   int type) {
   reg::Key key;
   if (long error = reg::Key::Open(root, keyPath, true, key)) FailRegistry(error);
   std::uint32_t valueType = 0;
@@ -78,19 +77,27 @@ void WriteRegValue(reg::Root root, const std::string& keyPath, const std::string
       valueType = existing.type;
       break;
     }
-    case kRegString: valueType = reg::kString; break;
-    case kRegExpandString: valueType = reg::kExpandString; break;
-    case kRegInteger: valueType = reg::kDword; break;
-    case kRegBytes: valueType = reg::kBinary; break;
-    default: FailRegistry(reg::kCantWrite);
+    case kRegString:
+      valueType = reg::kString;
+      break;
+    case kRegExpandString:
+      valueType = reg::kExpandString;
+      break;
+    case kRegInteger:
+      valueType = reg::kDword;
+      break;
+    case kRegBytes:
+      valueType = reg::kBinary;
+      break;
+    default:
+      FailRegistry(reg::kCantWrite);
   }
   if (long error = key.Set(valueName, ValueOfType(valueType, value))) FailRegistry(error);
 }
 
 void DeleteRegValue(const std::string& keyPath, const std::string& valueName) {
   reg::Key key;
-  if (reg::Key::Open(reg::Root::LocalMachine, keyPath, false, key) == reg::kSuccess)
-    key.Delete(valueName);
+  if (reg::Key::Open(reg::Root::LocalMachine, keyPath, false, key) == reg::kSuccess) key.Delete(valueName);
 }
 
 }  // namespace orbeta

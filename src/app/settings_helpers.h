@@ -47,8 +47,8 @@ enum RegWriteType : int {
 // Writes `value` under root\keyPath, creating the key. Throws std::runtime_error with the
 // system's message when the key cannot be opened or the value not written, for an unknown
 // type, or (type 0) when the value has no type yet.
-void WriteRegValue(reg::Root root, const std::string& keyPath, const std::string& valueName,
-                   const std::string& value, int type);
+void WriteRegValue(reg::Root root, const std::string& keyPath, const std::string& valueName, const std::string& value,
+                   int type);
 
 // Deletes a value under the local-machine root; a missing key or value is no error.
 void DeleteRegValue(const std::string& keyPath, const std::string& valueName);

@@ -16,8 +16,8 @@ class Report {
 };
 
 template <typename Slots, typename Member>
-void AddSlots(Report& report, const char* name, const Slots& slots, const char* firstName,
-              Member first, const char* secondName, Member second) {
+void AddSlots(Report& report, const char* name, const Slots& slots, const char* firstName, Member first,
+              const char* secondName, Member second) {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const std::string slot = std::string(name) + "[" + std::to_string(i + 1) + "].";
     report.Add(slot + firstName, slots[i].*first);

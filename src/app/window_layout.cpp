@@ -41,8 +41,6 @@ bool DropsSystemCommand(const TSettings& s, bool adminMode, SystemCommand comman
   return !(adminMode || s.SecurityOff);
 }
 
-bool DropsWindowCommand(const TSettings& s, bool adminMode) {
-  return !s.UserCanQuit && !(adminMode || s.SecurityOff);
-}
+bool DropsWindowCommand(const TSettings& s, bool adminMode) { return !s.UserCanQuit && !(adminMode || s.SecurityOff); }
 
 }  // namespace orbeta

@@ -43,7 +43,17 @@ WindowLayout ComputeWindowLayout(const TSettings& settings, const std::array<std
 int StatusIconIndex(bool adminMode, bool siteControlOff, NavigationState state);
 
 // Window commands and system commands that reach the main window while a visitor uses it.
-enum class SystemCommand { kMove, kSize, kMinimize, kMaximize, kRestore, kClose, kWindowMenu, kScreenSave, kMonitorPower };
+enum class SystemCommand {
+  kMove,
+  kSize,
+  kMinimize,
+  kMaximize,
+  kRestore,
+  kClose,
+  kWindowMenu,
+  kScreenSave,
+  kMonitorPower
+};
 // True when the window must drop the command: only a kiosk that lets visitors quit passes
 // everything; otherwise the screen saver always passes, monitor power passes when allowed, and
 // the rest pass only while unlocked.

@@ -30,8 +30,8 @@ void ShowAboutBox(Gtk::Window& owner) {
   ::sysinfo(&memory);
   const unsigned long long kb = static_cast<unsigned long long>(memory.totalram) * memory.mem_unit / 1024;
   for (const Glib::ustring& line :
-       {T(205) + ORBETA_VERSION, T(206) + ORBETA_VERSION,
-        Glib::ustring(system.sysname) + " " + system.release, T(209) + Glib::ustring::format(std::fixed, kb) + " KB",
+       {T(205) + ORBETA_VERSION, T(206) + ORBETA_VERSION, Glib::ustring(system.sysname) + " " + system.release,
+        T(209) + Glib::ustring::format(std::fixed, kb) + " KB",
         Glib::ustring("WebKitGTK ") + browser::WebEngine::BrowserVersion(), T(207) + "Orbeta kiosk team",
         T(208) + "WebKitGTK and GTK"})
     area.pack_start(*Gtk::make_managed<Gtk::Label>(line), Gtk::PACK_SHRINK);

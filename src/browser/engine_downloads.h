@@ -20,8 +20,8 @@ struct FileDownload {
 };
 
 struct DownloadRules {
-  std::string folder;                // Windows-1252; empty refuses every download
-  bool zoneRefuses = false;          // the Internet zone refuses file downloads
+  std::string folder;        // Windows-1252; empty refuses every download
+  bool zoneRefuses = false;  // the Internet zone refuses file downloads
   // Judges every address and name the download carries, once the response has named it.
   std::function<bool(const DownloadNames&)> refuses;
   std::function<void(const FileDownload&)> ended;  // called once, unless `alive` expired

@@ -28,11 +28,9 @@ std::unique_ptr<Gtk::MessageDialog> errorBox;
 void ShowErrorBox(const std::string& text) {
   if (!errorBoxParent) return;
   if (!errorBox) {
-    errorBox = std::make_unique<Gtk::MessageDialog>(*errorBoxParent, text, false, Gtk::MESSAGE_ERROR,
-                                                    Gtk::BUTTONS_OK, false);
-    errorBox->signal_response().connect([](int) {
-      Glib::signal_idle().connect_once([] { errorBox.reset(); });
-    });
+    errorBox =
+        std::make_unique<Gtk::MessageDialog>(*errorBoxParent, text, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, false);
+    errorBox->signal_response().connect([](int) { Glib::signal_idle().connect_once([] { errorBox.reset(); }); });
   } else {
     errorBox->set_message(text);
   }

@@ -15,8 +15,7 @@ std::uint16_t VirtualKeyOf(const GdkEventKey& key) {
   GdkDisplay* display = key.window ? gdk_window_get_display(key.window) : gdk_display_get_default();
   guint keyval = 0;
   if (!gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(display), key.hardware_keycode,
-                                           GdkModifierType(0), key.group, &keyval, nullptr, nullptr,
-                                           nullptr))
+                                           GdkModifierType(0), key.group, &keyval, nullptr, nullptr, nullptr))
     keyval = key.keyval;
   return vk::FromKeysym(keyval);
 }

@@ -254,10 +254,18 @@ void TMainForm::OnLockKeyDown(std::uint16_t key) {
       case KeyReportAction::ClickForward:
         if (ForwardEnabled()) ForwardClick();
         break;
-      case KeyReportAction::ClickHome: HomeClick(); break;
-      case KeyReportAction::ClickStop: StopClick(); break;
-      case KeyReportAction::ClickRefresh: RefreshClick(); break;
-      case KeyReportAction::ClickLink: LinkClick(action.link - 1); break;
+      case KeyReportAction::ClickHome:
+        HomeClick();
+        break;
+      case KeyReportAction::ClickStop:
+        StopClick();
+        break;
+      case KeyReportAction::ClickRefresh:
+        RefreshClick();
+        break;
+      case KeyReportAction::ClickLink:
+        LinkClick(action.link - 1);
+        break;
       case KeyReportAction::RestartReturnHomeTimer:
         timers_.RestartReturnHome();
         break;
@@ -273,9 +281,7 @@ bool TMainForm::ScreenSaverRequest() {
   return DropsSystemCommand(Settings, AdminMode, SystemCommand::kScreenSave);
 }
 
-bool TMainForm::MonitorPowerRequest() {
-  return DropsSystemCommand(Settings, AdminMode, SystemCommand::kMonitorPower);
-}
+bool TMainForm::MonitorPowerRequest() { return DropsSystemCommand(Settings, AdminMode, SystemCommand::kMonitorPower); }
 
 // The key preview: a Windows key is answered with Alt presses so that it opens nothing, and
 // Alt with an arrow walks the history.
@@ -293,7 +299,8 @@ bool TMainForm::OnKeyPreview(GdkEventKey* event) {
     case KeyPreviewAction::Forward:
       if (ForwardEnabled()) ForwardClick();
       return true;
-    case KeyPreviewAction::None: break;
+    case KeyPreviewAction::None:
+      break;
   }
   return false;
 }
@@ -317,7 +324,8 @@ bool TMainForm::OnLogoButtonPress(GdkEventButton* event) {
     case LogoAction::PasswordDialog:
       passwordClick();
       return true;
-    case LogoAction::None: break;
+    case LogoAction::None:
+      break;
   }
   return false;
 }
@@ -460,13 +468,19 @@ void TMainForm::ShowHelp(int topic) {
 
 void TMainForm::OnMessage(const PostedMessage& message) {
   switch (message.message) {
-    case WM_GOHOME: GoHome(); break;
+    case WM_GOHOME:
+      GoHome();
+      break;
     case WM_BUILDTABS:
       sitesPanel_.RebuildCategories();
       sitesPanel_.FillSitesGrid(Dictionary().GetText(133));
       break;
-    case WM_FILLGRID: sitesPanel_.RefillSitesGrid(); break;
-    case WM_TRANSLATE: ApplyInterfaceTexts(); break;
+    case WM_FILLGRID:
+      sitesPanel_.RefillSitesGrid();
+      break;
+    case WM_TRANSLATE:
+      ApplyInterfaceTexts();
+      break;
     case WM_CLOSEMAIN:
       // Another process of the kiosk's user asks: it closes whatever the lock.
       closeMessage_ = true;
@@ -479,7 +493,8 @@ void TMainForm::OnMessage(const PostedMessage& message) {
     case WM_BUILDLAUNCHMENU:
       if (Settings.CanLaunchPrograms) menu_.AppendLaunchItems(LaunchMenuEntries(true));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -589,7 +604,8 @@ void TMainForm::OpenRandomSite() {
   const std::vector<int>& shownRows = sitesPanel_.ShownRows();
   if (shownRows.empty()) return;
   std::uniform_int_distribution<std::size_t> pick(0, shownRows.size() - 1);
-  std::mt19937 random(static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::mt19937 random(
+      static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
   const std::string address = SiteList.Cell(SiteRecord::HomePage, shownRows[pick(random)]);
   if (!address.empty()) {
     PendingUrl = address;

@@ -203,9 +203,9 @@ class TMainForm : public Gtk::Window,
   DemoScreenshot screenshot_{*this, [this] { Post(WM_CLOSEMAIN); }};
 
   PopupManager popups_{popupLayer_, wb_, *this};
-  bool freshSession_ = false;  // the coming return home clears the browsing data first
-  bool forgetHistory_ = false;  // the page coming is the first of a fresh session
-  bool closeMessage_ = false;   // the close under way was asked by a close message
+  bool freshSession_ = false;           // the coming return home clears the browsing data first
+  bool forgetHistory_ = false;          // the page coming is the first of a fresh session
+  bool closeMessage_ = false;           // the close under way was asked by a close message
   std::optional<bool> loggedUnlocked_;  // the lock state the log last told
 
   std::unique_ptr<Gtk::Window> help_;

@@ -70,8 +70,7 @@ bool LoadPicResource(int number, Gtk::Image& image) {
   return true;
 }
 
-std::vector<Glib::RefPtr<Gdk::Pixbuf>> CutStrip(const Glib::RefPtr<Gdk::Pixbuf>& strip,
-                                                int width) {
+std::vector<Glib::RefPtr<Gdk::Pixbuf>> CutStrip(const Glib::RefPtr<Gdk::Pixbuf>& strip, int width) {
   std::vector<Glib::RefPtr<Gdk::Pixbuf>> images;
   if (!strip || width <= 0) return images;
   const int count = strip->get_width() / width;

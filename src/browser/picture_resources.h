@@ -53,29 +53,74 @@ inline constexpr int kCursorHotSpotY = 2;
 
 // Site and category icons of "PICTSYS" after the six of fixed use.
 enum PictoImage {
-  kPictoLibrary = 6, kPictoMuseum, kPictoTownHall, kPictoSchool, kPictoNews, kPictoGames,
-  kPictoMusic, kPictoScience, kPictoMap, kPictoSport, kPictoHealth, kPictoTransport,
-  kPictoWeather, kPictoShop, kPictoPhoto, kPictoFilm, kPictoWeb, kPictoArt
+  kPictoLibrary = 6,
+  kPictoMuseum,
+  kPictoTownHall,
+  kPictoSchool,
+  kPictoNews,
+  kPictoGames,
+  kPictoMusic,
+  kPictoScience,
+  kPictoMap,
+  kPictoSport,
+  kPictoHealth,
+  kPictoTransport,
+  kPictoWeather,
+  kPictoShop,
+  kPictoPhoto,
+  kPictoFilm,
+  kPictoWeb,
+  kPictoArt
 };
 
 // "TOOLBAR": the site list editor's tool buttons, in the order of the bar.
 enum EditorToolImage {
-  kToolNew, kToolOpen, kToolSave, kToolPrint, kToolCut, kToolCopy, kToolPaste, kToolDeleteRow,
-  kToolInsertRow, kToolFind, kToolSaveClose
+  kToolNew,
+  kToolOpen,
+  kToolSave,
+  kToolPrint,
+  kToolCut,
+  kToolCopy,
+  kToolPaste,
+  kToolDeleteRow,
+  kToolInsertRow,
+  kToolFind,
+  kToolSaveClose
 };
 
 // "MENU": the site list editor's menu items.
 enum EditorMenuImage {
-  kMenuNew, kMenuOpen, kMenuSave, kMenuSaveAs, kMenuPrint, kMenuPrinterSetup, kMenuQuit,
-  kMenuCut, kMenuCopy, kMenuPaste, kMenuDeleteRow, kMenuInsertRow, kMenuFind, kMenuFindNext,
-  kMenuHelp, kMenuAbout
+  kMenuNew,
+  kMenuOpen,
+  kMenuSave,
+  kMenuSaveAs,
+  kMenuPrint,
+  kMenuPrinterSetup,
+  kMenuQuit,
+  kMenuCut,
+  kMenuCopy,
+  kMenuPaste,
+  kMenuDeleteRow,
+  kMenuInsertRow,
+  kMenuFind,
+  kMenuFindNext,
+  kMenuHelp,
+  kMenuAbout
 };
 
 // "MENU_MAIN": the main window's pop-up menu.
 enum MainMenuImage {
-  kMainMenuAbout, kMainMenuAdministration, kMainMenuListEditor, kMainMenuAddToList,
-  kMainMenuSettings, kMainMenuQuit, kMainMenuHelp, kMainMenuAutoNavigate, kMainMenuLanguage,
-  kMainMenuPage, kMainMenuDomain
+  kMainMenuAbout,
+  kMainMenuAdministration,
+  kMainMenuListEditor,
+  kMainMenuAddToList,
+  kMainMenuSettings,
+  kMainMenuQuit,
+  kMainMenuHelp,
+  kMainMenuAutoNavigate,
+  kMainMenuLanguage,
+  kMainMenuPage,
+  kMainMenuDomain
 };
 
 // The picture of a resource by its name (table above); null for an unknown name.

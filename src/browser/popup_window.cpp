@@ -47,8 +47,16 @@ TFIEPopup::TFIEPopup(PopupHost& owner) : owner_(owner), twb_(PopupEngineOptions(
   add(frame_);
   frame_.show_all();
   twb_.SetLocked(!IsUnlocked());
-  signal_button_press_event().connect([this](GdkEventButton*) { Activate(); return false; }, false);
-  twb_.Widget().signal_focus_in_event().connect([this](GdkEventFocus*) { Activate(); return false; });
+  signal_button_press_event().connect(
+      [this](GdkEventButton*) {
+        Activate();
+        return false;
+      },
+      false);
+  twb_.Widget().signal_focus_in_event().connect([this](GdkEventFocus*) {
+    Activate();
+    return false;
+  });
   ConnectBrowser();
   ConnectTitleDrag();
 }

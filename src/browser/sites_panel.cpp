@@ -48,8 +48,8 @@ SitesPanel::SitesPanel(SitesPanelHooks hooks) : hooks_(std::move(hooks)) {
   pcSites_.get_style_context()->add_provider(buttonTabs, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   pcSites_.add_events(Gdk::POINTER_MOTION_MASK);
   pcSites_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &SitesPanel::OnTabsMotion));
-  tabSwitch_ = pcSites_.signal_switch_page().connect(
-      [this](Gtk::Widget* sheet, guint) { FillSitesGrid(TabCaption(*sheet)); });
+  tabSwitch_ =
+      pcSites_.signal_switch_page().connect([this](Gtk::Widget* sheet, guint) { FillSitesGrid(TabCaption(*sheet)); });
   pnlMask_.set_size_request(-1, 3);
   pnlMask_.set_no_show_all();
   pnlMask_.add_events(Gdk::ENTER_NOTIFY_MASK);

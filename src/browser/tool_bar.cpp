@@ -29,9 +29,9 @@ ToolBar::~ToolBar() { logoTimer_.disconnect(); }
 
 void ToolBar::BuildToolBar() {
   toolBar1_.set_toolbar_style(Gtk::TOOLBAR_BOTH);
-  for (Gtk::ToolItem* item : std::initializer_list<Gtk::ToolItem*>{
-           &backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_, &homeBtn_, &printBtn_, &mailBtn_,
-           &languageBtn_, &toolsBtn_, &launchBtn_, &logoutBtn_})
+  for (Gtk::ToolItem* item :
+       std::initializer_list<Gtk::ToolItem*>{&backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_, &homeBtn_, &printBtn_,
+                                             &mailBtn_, &languageBtn_, &toolsBtn_, &launchBtn_, &logoutBtn_})
     toolBar1_.append(*item);
   backBtn_.set_sensitive(false);
   forwardBtn_.set_sensitive(false);
@@ -99,9 +99,17 @@ void ToolBar::LoadImages() {
     Gtk::ToolButton* button;
     std::size_t image;
   };
-  for (const ButtonImage& b : {ButtonImage{&backBtn_, 0}, {&forwardBtn_, 1}, {&stopBtn_, 2}, {&refreshBtn_, 3},
-                               {&homeBtn_, 4}, {&printBtn_, 7}, {&mailBtn_, 8}, {&languageBtn_, 10},
-                               {&toolsBtn_, 11}, {&logoutBtn_, 13}, {&launchBtn_, 14}})
+  for (const ButtonImage& b : {ButtonImage{&backBtn_, 0},
+                               {&forwardBtn_, 1},
+                               {&stopBtn_, 2},
+                               {&refreshBtn_, 3},
+                               {&homeBtn_, 4},
+                               {&printBtn_, 7},
+                               {&mailBtn_, 8},
+                               {&languageBtn_, 10},
+                               {&toolsBtn_, 11},
+                               {&logoutBtn_, 13},
+                               {&launchBtn_, 14}})
     if (b.image < tools.size()) {
       auto* icon = Gtk::make_managed<Gtk::Image>(tools[b.image]);
       icon->show();
@@ -138,7 +146,7 @@ void ToolBar::ApplyLayout(const WindowLayout& layout) {
   logoutBtn_.set_visible(layout.logoutButton);
   launchBtn_.set_visible(layout.launchButton);
   for (Gtk::ToolItem* item : std::initializer_list<Gtk::ToolItem*>{&backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_,
-                                                                    &homeBtn_, &printBtn_, &mailBtn_})
+                                                                   &homeBtn_, &printBtn_, &mailBtn_})
     item->set_size_request(layout.toolButtonWidth, -1);
   backBtn_.set_visible(layout.backForwardButtons);
   forwardBtn_.set_visible(layout.backForwardButtons);
@@ -161,10 +169,17 @@ void ToolBar::ApplyInterfaceTexts(const std::array<URL_Button, 5>& links) {
     Gtk::ToolButton* button;
     int caption, hint;
   };
-  for (const ButtonText& b : {ButtonText{&backBtn_, 100, 120}, {&forwardBtn_, 101, 121}, {&stopBtn_, 102, 122},
-                              {&refreshBtn_, 103, 123}, {&homeBtn_, 104, 124}, {&printBtn_, 107, 126},
-                              {&mailBtn_, 108, 128}, {&languageBtn_, 137, 139}, {&toolsBtn_, 136, 138},
-                              {&logoutBtn_, 762, 763}, {&launchBtn_, 774, 775}})
+  for (const ButtonText& b : {ButtonText{&backBtn_, 100, 120},
+                              {&forwardBtn_, 101, 121},
+                              {&stopBtn_, 102, 122},
+                              {&refreshBtn_, 103, 123},
+                              {&homeBtn_, 104, 124},
+                              {&printBtn_, 107, 126},
+                              {&mailBtn_, 108, 128},
+                              {&languageBtn_, 137, 139},
+                              {&toolsBtn_, 136, 138},
+                              {&logoutBtn_, 762, 763},
+                              {&launchBtn_, 774, 775}})
     SetToolButton(*b.button, T(b.caption), T(b.hint));
   urls_.set_tooltip_text(T(130));
   linkBandText_.set_text(T(131));

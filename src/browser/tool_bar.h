@@ -101,8 +101,8 @@ class ToolBar {
   std::array<std::string, 5> linkCaptions_;
 
   std::vector<Glib::ustring> typedAddresses_;  // the address bar's list, the latest first
-  bool showingAddress_ = false;  // the program writes the address bar: no edit of the visitor's
-  bool addressEdited_ = false;   // the visitor changed the address bar since it was written
+  bool showingAddress_ = false;                // the program writes the address bar: no edit of the visitor's
+  bool addressEdited_ = false;                 // the visitor changed the address bar since it was written
 };
 
 }  // namespace orbeta

@@ -14,7 +14,7 @@ Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number));
 
 ToolsMenu::ToolsMenu(Gtk::Window& window, ToolsMenuHooks hooks) : commands_(window) {
   for (Gtk::MenuItem* item : std::initializer_list<Gtk::MenuItem*>{&password_, &database_, &addinlist_, &options_,
-                                                                    &auto1_, &mnHelp_, &about_, &quit_})
+                                                                   &auto1_, &mnHelp_, &about_, &quit_})
     pmenu_.append(*item);
   addInListMenu_.append(thePage_);
   addInListMenu_.append(theDomain_);
@@ -42,9 +42,16 @@ void ToolsMenu::AddCommands(ToolsMenuHooks hooks) {
     Gtk::MenuItem* item;
     const char* command;
   };
-  for (const Binding& b : {Binding{&password_, "password"}, {&database_, "database"}, {&addinlist_, "add-in-list"},
-                           {&options_, "options"}, {&auto1_, "auto-navigate"}, {&mnHelp_, "help-menu"},
-                           {&helpEntry_, "help"}, {&about_, "about"}, {&quit_, "quit"}, {&thePage_, "add-page"},
+  for (const Binding& b : {Binding{&password_, "password"},
+                           {&database_, "database"},
+                           {&addinlist_, "add-in-list"},
+                           {&options_, "options"},
+                           {&auto1_, "auto-navigate"},
+                           {&mnHelp_, "help-menu"},
+                           {&helpEntry_, "help"},
+                           {&about_, "about"},
+                           {&quit_, "quit"},
+                           {&thePage_, "add-page"},
                            {&theDomain_, "add-domain"}})
     commands_.Bind(*b.item, b.command);
   commands_.AddKey("password", GDK_KEY_F8, Gdk::ModifierType(0), password_);
@@ -61,17 +68,25 @@ void ToolsMenu::ApplyInterfaceTexts() {
     Gtk::MenuItem* item;
     int caption;
   };
-  for (const MenuText& m : {MenuText{&password_, 162}, {&database_, 163}, {&addinlist_, 164}, {&options_, 165},
-                            {&quit_, 166}, {&thePage_, 167}, {&theDomain_, 168}, {&auto_, 169}, {&mnHelp_, 170},
-                            {&helpEntry_, 173}, {&auto1_, 758}})
+  for (const MenuText& m : {MenuText{&password_, 162},
+                            {&database_, 163},
+                            {&addinlist_, 164},
+                            {&options_, 165},
+                            {&quit_, 166},
+                            {&thePage_, 167},
+                            {&theDomain_, 168},
+                            {&auto_, 169},
+                            {&mnHelp_, 170},
+                            {&helpEntry_, 173},
+                            {&auto1_, 758}})
     m.item->set_label(T(m.caption));
   about_.set_label(T(160) + " Orbeta" + T(135));
 }
 
 void ToolsMenu::ApplyLockState(bool unlocked, bool userCanQuit) {
   // The password command stays on: it is the way to unlock.
-  for (const char* name : {"options", "database", "add-in-list", "add-page", "add-domain", "help-menu", "help", "about",
-                           "auto-navigate"})
+  for (const char* name :
+       {"options", "database", "add-in-list", "add-page", "add-domain", "help-menu", "help", "about", "auto-navigate"})
     commands_.SetEnabled(name, unlocked);
   commands_.SetEnabled("quit", unlocked || userCanQuit);
 }

@@ -24,7 +24,6 @@ constexpr const char* kScriptWorld = "orbeta";
 // The channel through which that script reports to the adapter.
 constexpr const char* kMessageChannel = "orbeta";
 
-
 // One data store for every engine of the process, kept in memory only: nothing a visitor does
 // reaches the disk.
 WebKitWebContext* SharedContext() {
@@ -48,8 +47,8 @@ WebKitWebViewSessionState*& BlankSession() {
 void PrepareBlankSession() {
   static bool started = false;
   if (std::exchange(started, true)) return;
-  WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
-                                                                       SharedContext(), nullptr)));
+  WebKitWebView* view =
+      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), nullptr)));
   g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* loaded, WebKitLoadEvent event, gpointer) {
                      if (event != WEBKIT_LOAD_FINISHED) return;
                      BlankSession() = webkit_web_view_get_session_state(loaded);
@@ -128,14 +127,14 @@ struct WebEngine::Glue {
            g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
   }
 
-  static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                               WebKitPolicyDecisionType type, WebEngine* self) {
+  static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                               WebEngine* self) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       return FALSE;  // responses: WebKit's own choice between showing and downloading
     }
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const char* frame = webkit_navigation_action_get_frame_name(action);
     std::string address = uri ? uri : "";
@@ -216,9 +215,8 @@ struct WebEngine::Glue {
   }
 
   static void MouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, WebEngine* self) {
-    std::string text = webkit_hit_test_result_context_is_link(hit)
-                           ? Text(webkit_hit_test_result_get_link_uri(hit))
-                           : std::string();
+    std::string text =
+        webkit_hit_test_result_context_is_link(hit) ? Text(webkit_hit_test_result_get_link_uri(hit)) : std::string();
     if (text == self->lastStatusText_) return;
     self->lastStatusText_ = text;
     if (self->StatusTextChange) self->StatusTextChange(text);
@@ -230,8 +228,8 @@ struct WebEngine::Glue {
     if (self->WindowClosing) self->WindowClosing(cancel);
   }
 
-  static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event,
-                              WebKitHitTestResult*, WebEngine* self) {
+  static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent* event, WebKitHitTestResult*,
+                              WebEngine* self) {
     gdouble x = 0, y = 0;
     if (event) gdk_event_get_coords(event, &x, &y);
     bool cancel = false;
@@ -296,8 +294,8 @@ struct WebEngine::Glue {
     return TRUE;
   }
 
-  static gboolean ScriptMessage(WebKitUserContentManager*, JSCValue* message,
-                                WebKitScriptMessageReply* reply, WebEngine* self) {
+  static gboolean ScriptMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                WebEngine* self) {
     std::string kind = jsc_value_is_object(message) ? MemberText(message, "kind") : "";
     JSCContext* context = jsc_value_get_context(message);
     if (kind == "navigate") {
@@ -319,8 +317,8 @@ struct WebEngine::Glue {
       JSCValue* line = jsc_value_object_get_property(message, "line");
       int number = line && jsc_value_is_number(line) ? jsc_value_to_int32(line) : 0;
       if (line) g_object_unref(line);
-      self->ScriptError(Utf8ToCp1252(MemberText(message, "message")),
-                        Utf8ToCp1252(MemberText(message, "source")), number);
+      self->ScriptError(Utf8ToCp1252(MemberText(message, "message")), Utf8ToCp1252(MemberText(message, "source")),
+                        number);
     }
     return FALSE;  // the script gets an undefined answer
   }
@@ -352,9 +350,9 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   webkit_settings_set_user_agent(settings, (agent + kUserAgentSuffix).c_str());
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      PageScript().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      kScriptWorld, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new_for_world(PageScript().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageChannel).c_str(),
@@ -364,11 +362,10 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
 
   // A pop-up's view shares the web process of the page that opens it, as WebKit requires of
   // the view it hands a page's new window.
-  gpointer made = options_.openedBy
-                      ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.openedBy->view_,
-                                     "settings", settings, "user-content-manager", content, nullptr)
-                      : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings",
-                                     settings, "user-content-manager", content, nullptr);
+  gpointer made = options_.openedBy ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.openedBy->view_,
+                                                   "settings", settings, "user-content-manager", content, nullptr)
+                                    : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings",
+                                                   settings, "user-content-manager", content, nullptr);
   g_object_unref(settings);
   view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(made));
 
@@ -386,10 +383,10 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   g_signal_connect(view_, "script-dialog", G_CALLBACK(Glue::ScriptDialog), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Glue::WebProcessTerminated), this);
   g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(Glue::ResponsiveChanged), this);
-  g_signal_connect(webkit_web_view_get_window_properties(view_), "notify::geometry",
-                   G_CALLBACK(Glue::GeometryChanged), this);
-  downloadHandler_ = g_signal_connect(webkit_web_view_get_context(view_), "download-started",
-                                      G_CALLBACK(Glue::DownloadStarted), this);
+  g_signal_connect(webkit_web_view_get_window_properties(view_), "notify::geometry", G_CALLBACK(Glue::GeometryChanged),
+                   this);
+  downloadHandler_ =
+      g_signal_connect(webkit_web_view_get_context(view_), "download-started", G_CALLBACK(Glue::DownloadStarted), this);
 
   widget_ = Glib::wrap(GTK_WIDGET(view_));
 }
@@ -440,15 +437,15 @@ void WebEngine::Navigate(const std::string& address) {
   if (utf8.empty()) utf8 = "about:blank";
   if (SchemeOf(utf8).empty()) utf8 = "http://" + utf8;
   GError* error = nullptr;
-  GUri* uri = g_uri_parse(utf8.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED), &error);
+  GUri* uri =
+      g_uri_parse(utf8.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED), &error);
   if (!uri) {
     std::string reason = error->message;
     g_error_free(error);
     throw std::invalid_argument("cannot navigate to \"" + address + "\": " + reason);
   }
   std::string scheme = g_uri_get_scheme(uri);
-  bool hostless = (scheme == "http" || scheme == "https") &&
-                  (!g_uri_get_host(uri) || !*g_uri_get_host(uri));
+  bool hostless = (scheme == "http" || scheme == "https") && (!g_uri_get_host(uri) || !*g_uri_get_host(uri));
   g_uri_unref(uri);
   if (hostless) throw std::invalid_argument("cannot navigate to \"" + address + "\": no host");
   // Filtered before the load starts: a refused load never begins, so the page on screen stays
@@ -466,15 +463,18 @@ void WebEngine::Navigate(const std::string& address) {
 // process and starts again.
 void WebEngine::StartLoadWatch() {
   StopLoadWatch();
-  loadWatch_ = g_timeout_add_seconds(kLoadStartSeconds, [](gpointer data) -> gboolean {
-    auto* self = static_cast<WebEngine*>(data);
-    self->loadWatch_ = 0;
-    if (!self->leaving_ || self->leavingFor_.empty()) return G_SOURCE_REMOVE;
-    webkit_web_view_terminate_web_process(self->view_);
-    self->approvedLoad_ = self->leavingFor_;
-    webkit_web_view_load_uri(self->view_, self->leavingFor_.c_str());
-    return G_SOURCE_REMOVE;
-  }, this);
+  loadWatch_ = g_timeout_add_seconds(
+      kLoadStartSeconds,
+      [](gpointer data) -> gboolean {
+        auto* self = static_cast<WebEngine*>(data);
+        self->loadWatch_ = 0;
+        if (!self->leaving_ || self->leavingFor_.empty()) return G_SOURCE_REMOVE;
+        webkit_web_view_terminate_web_process(self->view_);
+        self->approvedLoad_ = self->leavingFor_;
+        webkit_web_view_load_uri(self->view_, self->leavingFor_.c_str());
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void WebEngine::StopLoadWatch() {
@@ -537,10 +537,8 @@ void WebEngine::RunPrint(void* printSettings, std::function<void(bool)> done) {
   gtk_page_setup_set_right_margin(page, margin, GTK_UNIT_MM);
   webkit_print_operation_set_page_setup(operation, page);
   auto* watch = new PrintWatch{std::move(done)};
-  g_signal_connect(operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError*, PrintWatch* w) {
-                     w->failed = true;
-                   }),
-                   watch);
+  g_signal_connect(operation, "failed",
+                   G_CALLBACK(+[](WebKitPrintOperation*, GError*, PrintWatch* w) { w->failed = true; }), watch);
   // The operation holds itself until it has finished.
   g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* op, PrintWatch* w) {
                      if (w->done) w->done(!w->failed);

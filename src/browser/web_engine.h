@@ -130,8 +130,7 @@ class WebEngine {
   static bool CanForgetHistory();
 
   // Runs a script in the page's main frame; `done` gets the result as text, or `error` set.
-  void RunScript(const std::string& script,
-                 std::function<void(const std::string& result, bool error)> done);
+  void RunScript(const std::string& script, std::function<void(const std::string& result, bool error)> done);
 
   // The WebKitGTK run-time version, "major.minor.micro".
   static std::string BrowserVersion();
@@ -143,8 +142,7 @@ class WebEngine {
   // window that a link or a new-window request names ("_blank", a frame's name); empty for
   // other navigations, and for forms that target an existing frame. A new window's address is
   // asked here on the opening engine, and its load again on the new engine.
-  std::function<void(const std::string& address, const std::string& frameName, bool& cancel)>
-      BeforeNavigate;
+  std::function<void(const std::string& address, const std::string& frameName, bool& cancel)> BeforeNavigate;
   // The page opens a new window on `address` (already passed BeforeNavigate). Return an engine
   // made with `openedBy` = this engine (the page's window opens in it), or null / set `cancel`
   // for no window at all.
@@ -164,8 +162,7 @@ class WebEngine {
   std::function<void(bool& cancel)> WindowClosing;
   // An uncaught error of a page script; scripts go on and no dialog is shown. WebKitGTK gives
   // the application no console messages: the adapter's page script reports the errors.
-  std::function<void(const std::string& message, const std::string& source, int line)>
-      ScriptError;
+  std::function<void(const std::string& message, const std::string& source, int line)> ScriptError;
   // Right click at (x, y) in the view; the engine's own menu is never shown while locked, and
   // not either when `cancel` is set.
   std::function<void(int x, int y, bool& cancel)> ContextMenu;
@@ -193,9 +190,9 @@ class WebEngine {
   Options options_;
   bool locked_ = false;
   int dialogsOnPage_ = 0;
-  bool leaving_ = false;  // from LeavePage until the next page is committed
-  std::string leavingFor_;  // the address Navigate loads after LeavePage, until committed
-  unsigned loadWatch_ = 0;  // GLib source of StartLoadWatch
+  bool leaving_ = false;           // from LeavePage until the next page is committed
+  std::string leavingFor_;         // the address Navigate loads after LeavePage, until committed
+  unsigned loadWatch_ = 0;         // GLib source of StartLoadWatch
   WebKitWebView* view_ = nullptr;  // own reference
   Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, owned by the view
   void* userContent_ = nullptr;    // the view's WebKitUserContentManager, own reference

@@ -77,9 +77,7 @@ const SwitchCalls& CallsOf(LockSwitch which) {
 
 std::size_t IndexOf(LockSwitch which) { return static_cast<std::size_t>(which); }
 
-bool IsMouseButton(std::uint16_t key) {
-  return key == vk::LButton || key == vk::RButton || key == vk::MButton;
-}
+bool IsMouseButton(std::uint16_t key) { return key == vk::LButton || key == vk::RButton || key == vk::MButton; }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
@@ -177,8 +175,7 @@ TdWinlock::Library* TdWinlock::EnsureLoaded() {
   loadAttempted_ = true;
 
   const std::string name = kDesktopLockLibrary;
-  const std::string firstDirectory =
-      search_.firstDirectory.empty() ? ProgramDirectory() : search_.firstDirectory;
+  const std::string firstDirectory = search_.firstDirectory.empty() ? ProgramDirectory() : search_.firstDirectory;
   LibraryOpener opener;
   void* handle = opener.Open(JoinPath(firstDirectory, name));
   if (!handle && search_.byBareName) handle = opener.Open(name);

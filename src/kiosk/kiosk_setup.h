@@ -14,8 +14,7 @@ namespace orbeta {
 // Registry places under HKEY_CURRENT_USER.
 inline constexpr char kExplorerPoliciesKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
 inline constexpr char kNoFileUrlValue[] = "NoFileUrl";  // 1: file addresses refused
-inline constexpr char kInternetZoneKey[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Zones\\3";
+inline constexpr char kInternetZoneKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Zones\\3";
 inline constexpr char kFileDownloadValue[] = "1803";  // 0: allowed, 3: refused
 inline constexpr char kFontDownloadValue[] = "1604";
 inline constexpr std::uint32_t kZoneAllowed = 0;

@@ -20,11 +20,16 @@ char UpperCp1252(char c) {
   if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
     return static_cast<char>(byte - 0x20);
   switch (byte) {
-    case 0x9A: return static_cast<char>(0x8A);  // š
-    case 0x9C: return static_cast<char>(0x8C);  // œ
-    case 0x9E: return static_cast<char>(0x8E);  // ž
-    case 0xFF: return static_cast<char>(0x9F);  // ÿ
-    default: return c;
+    case 0x9A:
+      return static_cast<char>(0x8A);  // š
+    case 0x9C:
+      return static_cast<char>(0x8C);  // œ
+    case 0x9E:
+      return static_cast<char>(0x8E);  // ž
+    case 0xFF:
+      return static_cast<char>(0x9F);  // ÿ
+    default:
+      return c;
   }
 }
 
@@ -78,8 +83,8 @@ void TPCharHolder::Write(const TStreamable& object, TObjectWriter& out) {
 
 int ComparePCharHolder(const TStreamable& first, const TStreamable& second) {
   // std::string compares its bytes as unsigned char.
-  const int order = static_cast<const TPCharHolder&>(first).Text().compare(
-      static_cast<const TPCharHolder&>(second).Text());
+  const int order =
+      static_cast<const TPCharHolder&>(first).Text().compare(static_cast<const TPCharHolder&>(second).Text());
   return order < 0 ? kCompareSmaller : order > 0 ? kCompareGreater : kCompareEqual;
 }
 
@@ -132,9 +137,7 @@ TDictionary::TDictionary()
   RegisterLanguageClasses();
 }
 
-int TDictionary::LanguageCount() const {
-  return entries_.Count() == 0 ? 0 : AsEntry(entries_.At(1)).StringCount();
-}
+int TDictionary::LanguageCount() const { return entries_.Count() == 0 ? 0 : AsEntry(entries_.At(1)).StringCount(); }
 
 int TDictionary::IndexOfNumber(std::int32_t number) const { return entries_.IndexOf(TMultiLingualStr(number)); }
 
@@ -190,8 +193,8 @@ void TDictionary::SaveToFile() {
 
 void TDictionary::AddEntry(std::int32_t number, const std::vector<std::string>& texts) {
   if (texts.empty() || (EntryCount() > 0 && static_cast<int>(texts.size()) != LanguageCount()))
-    throw std::invalid_argument("A dictionary entry needs one text for each of its " +
-                                std::to_string(LanguageCount()) + " languages");
+    throw std::invalid_argument("A dictionary entry needs one text for each of its " + std::to_string(LanguageCount()) +
+                                " languages");
   entries_.Add(std::make_unique<TMultiLingualStr>(number, texts));
 }
 

@@ -160,8 +160,7 @@ std::unique_ptr<TStreamable> TObjectReader::ReadObject() {
     if (depth_ > kMaxObjectDepth)
       throw EReadError("Objects nested more than " + std::to_string(kMaxObjectDepth) + " deep", start);
     Require(kSignature.size());
-    if (bytes_.substr(pos_, kSignature.size()) != kSignature)
-      throw EReadError("Invalid object signature", start);
+    if (bytes_.substr(pos_, kSignature.size()) != kSignature) throw EReadError("Invalid object signature", start);
     pos_ += kSignature.size();
     const std::string name = ReadText();
     const ClassEntry& entry = FindClass(name);

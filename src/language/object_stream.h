@@ -121,8 +121,7 @@ using TWriterProc = std::function<void(const TStreamable& object, TObjectWriter&
 // Registers a class: reader procedures for versions 1, 2, ..., and its writer procedures; the
 // class is written at the version given by the number of writer procedures, with the last
 // one. A name registered twice raises EDuplicateRegisteredClass.
-void RegisterStreamable(std::string_view className, std::vector<TReaderProc> readers,
-                        std::vector<TWriterProc> writers);
+void RegisterStreamable(std::string_view className, std::vector<TReaderProc> readers, std::vector<TWriterProc> writers);
 bool IsClassRegistered(std::string_view className);
 
 // Registers a compare function under a name; a name registered twice raises

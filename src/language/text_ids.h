@@ -5,39 +5,39 @@
 namespace orbeta::text {
 
 // Start-up and lists.
-inline constexpr int kDownloadingLists = 95;       // "Downloading lists: "
-inline constexpr int kAllCategories = 133;         // "All": the tab of every site
-inline constexpr int kEllipsis = 135;              // "..."
-inline constexpr int kSiteList = 179;              // "Site list"
-inline constexpr int kAutoInsertedDomain = 185;    // "Automatically inserted domain"
+inline constexpr int kDownloadingLists = 95;     // "Downloading lists: "
+inline constexpr int kAllCategories = 133;       // "All": the tab of every site
+inline constexpr int kEllipsis = 135;            // "..."
+inline constexpr int kSiteList = 179;            // "Site list"
+inline constexpr int kAutoInsertedDomain = 185;  // "Automatically inserted domain"
 
 // The status bar.
-inline constexpr int kTheDomain = 181;             // "The domain"
-inline constexpr int kAddedToTheList = 182;        // "has been added to the list"
-inline constexpr int kAddressCannotOpen = 184;     // "This address cannot be opened"
-inline constexpr int kRefusedItem = 186;           // "Access denied: this kind of link or file is not allowed"
-inline constexpr int kNotAllowed = 187;            // "is not allowed"
-inline constexpr int kCheckingOnline = 737;        // "Checking the site online..."
-inline constexpr int kPrintingWait = 249;          // "Printing, please wait..."
-inline constexpr int kVisitLogUnwritable = 599;    // "The visit log cannot be written."
+inline constexpr int kTheDomain = 181;           // "The domain"
+inline constexpr int kAddedToTheList = 182;      // "has been added to the list"
+inline constexpr int kAddressCannotOpen = 184;   // "This address cannot be opened"
+inline constexpr int kRefusedItem = 186;         // "Access denied: this kind of link or file is not allowed"
+inline constexpr int kNotAllowed = 187;          // "is not allowed"
+inline constexpr int kCheckingOnline = 737;      // "Checking the site online..."
+inline constexpr int kPrintingWait = 249;        // "Printing, please wait..."
+inline constexpr int kVisitLogUnwritable = 599;  // "The visit log cannot be written."
 
 // Buttons and boxes.
-inline constexpr int kOk = 200;                    // "&Ok"
-inline constexpr int kCancel = 201;                // "&Cancel"
-inline constexpr int kAbout = 160;                 // "About"
-inline constexpr int kVersion = 205;               // "Version: "
-inline constexpr int kFileVersion = 206;           // "File version: "
-inline constexpr int kDesign = 207;                // "Design: "
-inline constexpr int kDevelopment = 208;           // "Development: "
-inline constexpr int kPhysicalMemory = 209;        // "Physical memory: "
-inline constexpr int kAdministration = 315;        // "Administration": the password dialog's title
+inline constexpr int kOk = 200;              // "&Ok"
+inline constexpr int kCancel = 201;          // "&Cancel"
+inline constexpr int kAbout = 160;           // "About"
+inline constexpr int kVersion = 205;         // "Version: "
+inline constexpr int kFileVersion = 206;     // "File version: "
+inline constexpr int kDesign = 207;          // "Design: "
+inline constexpr int kDevelopment = 208;     // "Development: "
+inline constexpr int kPhysicalMemory = 209;  // "Physical memory: "
+inline constexpr int kAdministration = 315;  // "Administration": the password dialog's title
 
 // The sites grid and its menus.
-inline constexpr int kSiteName = 441;              // "Site name"
-inline constexpr int kCategories = 444;            // "Categories"
-inline constexpr int kHomePage = 445;              // "Home page"
-inline constexpr int kNotes = 446;                 // "Notes"
-inline constexpr int kEdit = 217;                  // "Edit..."
-inline constexpr int kNavigate = 218;              // "Navigate"
+inline constexpr int kSiteName = 441;    // "Site name"
+inline constexpr int kCategories = 444;  // "Categories"
+inline constexpr int kHomePage = 445;    // "Home page"
+inline constexpr int kNotes = 446;       // "Notes"
+inline constexpr int kEdit = 217;        // "Edit..."
+inline constexpr int kNavigate = 218;    // "Navigate"
 
 }  // namespace orbeta::text

@@ -46,9 +46,8 @@ class Parser {
   Parser(const std::string& path, const LineReader& lines) : path_(path), lines_(lines) {}
 
   [[noreturn]] void Fail(const std::string& what) const {
-    throw EGridFileError("Grid file " + path_ + ", line " + std::to_string(lines_.Number()) +
-                             ": " + what,
-                         path_, lines_.Number());
+    throw EGridFileError("Grid file " + path_ + ", line " + std::to_string(lines_.Number()) + ": " + what, path_,
+                         lines_.Number());
   }
 
   // A decimal integer, an optional "-" and digits only.
@@ -65,16 +64,15 @@ class Parser {
   int Index(std::string_view text, const char* what, int count) const {
     const long long value = Integer(text);
     if (value < 0 || value >= count)
-      Fail(std::string(what) + " " + std::to_string(value) + " outside the " +
-           std::to_string(count) + " " + what + "s of the table");
+      Fail(std::string(what) + " " + std::to_string(value) + " outside the " + std::to_string(count) + " " + what +
+           "s of the table");
     return static_cast<int>(value);
   }
 
   int Count(std::string_view text, const char* what, int limit) const {
     const long long value = Integer(text);
     if (value < 1 || value > limit)
-      Fail(std::to_string(value) + " " + what + "s: a grid file has 1 to " +
-           std::to_string(limit));
+      Fail(std::to_string(value) + " " + what + "s: a grid file has 1 to " + std::to_string(limit));
     return static_cast<int>(value);
   }
 

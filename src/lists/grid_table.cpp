@@ -22,8 +22,7 @@ GridTable::GridTable(int cols, int rows) {
 
 void GridTable::ResizeColumns(int cols) {
   if (cols < 0 || cols > kMaxCols)
-    throw std::length_error("a grid has 0 to " + std::to_string(kMaxCols) + " columns, not " +
-                            std::to_string(cols));
+    throw std::length_error("a grid has 0 to " + std::to_string(kMaxCols) + " columns, not " + std::to_string(cols));
   if (cols < colCount_) {
     for (Row& row : rows_) {
       if (static_cast<int>(row.size()) > cols) row.resize(static_cast<std::size_t>(cols));
@@ -35,29 +34,25 @@ void GridTable::ResizeColumns(int cols) {
 
 void GridTable::ResizeRows(int rows) {
   if (rows < 0 || rows > kMaxRows)
-    throw std::length_error("a grid has 0 to " + std::to_string(kMaxRows) + " rows, not " +
-                            std::to_string(rows));
+    throw std::length_error("a grid has 0 to " + std::to_string(kMaxRows) + " rows, not " + std::to_string(rows));
   rows_.resize(static_cast<std::size_t>(rows));
 }
 
 void GridTable::CheckCol(int col) const {
   if (col < 0 || col >= colCount_)
-    throw std::out_of_range("grid column " + std::to_string(col) + " outside 0.." +
-                            std::to_string(colCount_ - 1));
+    throw std::out_of_range("grid column " + std::to_string(col) + " outside 0.." + std::to_string(colCount_ - 1));
 }
 
 void GridTable::CheckRow(int row) const {
   if (row < 0 || row >= RowCount())
-    throw std::out_of_range("grid row " + std::to_string(row) + " outside 0.." +
-                            std::to_string(RowCount() - 1));
+    throw std::out_of_range("grid row " + std::to_string(row) + " outside 0.." + std::to_string(RowCount() - 1));
 }
 
 const GridCell* GridTable::FindCell(int col, int row) const {
   CheckCol(col);
   CheckRow(row);
   const Row& cells = rows_[static_cast<std::size_t>(row)];
-  return static_cast<std::size_t>(col) < cells.size() ? &cells[static_cast<std::size_t>(col)]
-                                                      : nullptr;
+  return static_cast<std::size_t>(col) < cells.size() ? &cells[static_cast<std::size_t>(col)] : nullptr;
 }
 
 GridCell& GridTable::MutableCell(int col, int row) {
@@ -76,18 +71,14 @@ const std::string& GridTable::Cell(int col, int row) const {
   return cell ? cell->text : EmptyText();
 }
 
-void GridTable::SetCell(int col, int row, std::string text) {
-  MutableCell(col, row).text = std::move(text);
-}
+void GridTable::SetCell(int col, int row, std::string text) { MutableCell(col, row).text = std::move(text); }
 
 std::optional<GridPicture> GridTable::Picture(int col, int row) const {
   const GridCell* cell = FindCell(col, row);
   return cell ? cell->picture : std::nullopt;
 }
 
-void GridTable::SetPicture(int col, int row, GridPicture picture) {
-  MutableCell(col, row).picture = picture;
-}
+void GridTable::SetPicture(int col, int row, GridPicture picture) { MutableCell(col, row).picture = picture; }
 
 void GridTable::ClearPicture(int col, int row) {
   CheckCol(col);
@@ -97,8 +88,7 @@ void GridTable::ClearPicture(int col, int row) {
 }
 
 void GridTable::InsertRow(int row) {
-  if (row < 0 || row > RowCount())
-    throw std::out_of_range("cannot insert a grid row at " + std::to_string(row));
+  if (row < 0 || row > RowCount()) throw std::out_of_range("cannot insert a grid row at " + std::to_string(row));
   if (RowCount() >= kMaxRows) throw std::length_error("a grid has at most " + std::to_string(kMaxRows) + " rows");
   rows_.insert(rows_.begin() + row, Row());
 }

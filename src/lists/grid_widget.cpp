@@ -66,9 +66,7 @@ GridWidget::GridWidget() {
   selection_->set_mode(Gtk::SELECTION_SINGLE);
   selection_->signal_changed().connect([this] { selectionChanged_.emit(SelectedRow()); });
   view_.signal_row_activated().connect(
-      [this](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*) {
-        rowActivated_.emit(RowAt(path));
-      });
+      [this](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*) { rowActivated_.emit(RowAt(path)); });
   view_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK);
   view_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &GridWidget::OnMotion), false);
   view_.signal_leave_notify_event().connect(sigc::mem_fun(*this, &GridWidget::OnLeave), false);
@@ -125,9 +123,7 @@ void GridWidget::Refresh() {
   FillRows();
 }
 
-int GridWidget::TableColumn(int column) const {
-  return tableColumns_.at(static_cast<std::size_t>(column));
-}
+int GridWidget::TableColumn(int column) const { return tableColumns_.at(static_cast<std::size_t>(column)); }
 
 std::vector<int> GridWidget::AllColumns() const {
   std::vector<int> columns(static_cast<std::size_t>(table_->ColCount()));
@@ -186,8 +182,7 @@ void GridWidget::BuildColumns(std::vector<int> widths) {
 
 void GridWidget::AddViewColumn(int column, int width) {
   auto* viewColumn = Gtk::manage(new Gtk::TreeViewColumn());
-  Renderers renderers{Gtk::manage(new Gtk::CellRendererPixbuf()),
-                      Gtk::manage(new Gtk::CellRendererPixbuf()),
+  Renderers renderers{Gtk::manage(new Gtk::CellRendererPixbuf()), Gtk::manage(new Gtk::CellRendererPixbuf()),
                       Gtk::manage(new Gtk::CellRendererText())};
   viewColumn->pack_start(*renderers.leading, false);
   viewColumn->pack_start(*renderers.alone, true);
@@ -195,18 +190,14 @@ void GridWidget::AddViewColumn(int column, int width) {
   // One function draws all three renderers of a cell: which of them shows depends on the
   // cell's text and picture together.
   viewColumn->set_cell_data_func(
-      *renderers.text, [this, column](Gtk::CellRenderer*, const Gtk::TreeModel::iterator& iter) {
-        DrawCell(iter, column);
-      });
+      *renderers.text,
+      [this, column](Gtk::CellRenderer*, const Gtk::TreeModel::iterator& iter) { DrawCell(iter, column); });
   renderers.text->property_editable() = editable_[static_cast<std::size_t>(column)];
   renderers.text->signal_edited().connect(
-      [this, column](const Glib::ustring& path, const Glib::ustring& text) {
-        OnEdited(path, text, column);
-      });
-  renderers.text->signal_editing_started().connect(
-      [this, column](Gtk::CellEditable*, const Glib::ustring& path) {
-        editingStarted_.emit(column, RowAt(Gtk::TreeModel::Path(path)));
-      });
+      [this, column](const Glib::ustring& path, const Glib::ustring& text) { OnEdited(path, text, column); });
+  renderers.text->signal_editing_started().connect([this, column](Gtk::CellEditable*, const Glib::ustring& path) {
+    editingStarted_.emit(column, RowAt(Gtk::TreeModel::Path(path)));
+  });
   ApplyRowHeight(renderers);
   renderers_.push_back(renderers);
 
@@ -243,8 +234,7 @@ void GridWidget::UpdateTitles() {
       title = titles_[static_cast<std::size_t>(column)];
     else if (titles_.empty() && table_->RowCount() > 0 && tableColumn < table_->ColCount())
       title = table_->Cell(tableColumn, 0);
-    if (auto* label = dynamic_cast<Gtk::Label*>(ViewColumn(column)->get_widget()))
-      label->set_text(Cp1252ToUtf8(title));
+    if (auto* label = dynamic_cast<Gtk::Label*>(ViewColumn(column)->get_widget())) label->set_text(Cp1252ToUtf8(title));
   }
 }
 
@@ -262,8 +252,7 @@ void GridWidget::UpdateColumnVisibility() {
     ViewColumn(column)->set_visible(shown);
     if (shown) last = column;
   }
-  for (int column = 0; column < ColumnCount(); ++column)
-    ViewColumn(column)->set_expand(column == last);
+  for (int column = 0; column < ColumnCount(); ++column) ViewColumn(column)->set_expand(column == last);
 }
 
 void GridWidget::SetTitles(std::vector<std::string> titles) {
@@ -271,9 +260,7 @@ void GridWidget::SetTitles(std::vector<std::string> titles) {
   if (table_) UpdateTitles();
 }
 
-int GridWidget::ColumnWidth(int column) const {
-  return view_.get_column(column)->get_fixed_width();
-}
+int GridWidget::ColumnWidth(int column) const { return view_.get_column(column)->get_fixed_width(); }
 
 void GridWidget::SetColumnWidth(int column, int width) {
   if (width > 0) ViewColumn(column)->set_fixed_width(width);
@@ -324,8 +311,7 @@ void GridWidget::SetEditable(int column, bool editable) {
 void GridWidget::SetSearchColumn(int column) {
   searchColumn_ = column;
   view_.set_enable_search(column >= 0);
-  view_.set_search_column(
-      column >= 0 ? cellColumns_.at(static_cast<std::size_t>(column))->text.index() : -1);
+  view_.set_search_column(column >= 0 ? cellColumns_.at(static_cast<std::size_t>(column))->text.index() : -1);
 }
 
 // ---- Rows ----
@@ -339,8 +325,7 @@ void GridWidget::FillRows() {
     std::erase_if(shownRows_, [this](int row) { return row < 1 || row >= table_->RowCount(); });
   }
   const std::size_t count = shownRows_.size();
-  while (store_->children().size() > count)
-    store_->erase(store_->get_iter(PathAt(store_->children().size() - 1)));
+  while (store_->children().size() > count) store_->erase(store_->get_iter(PathAt(store_->children().size() - 1)));
   while (store_->children().size() < count) store_->append();
   std::size_t index = 0;
   for (const Gtk::TreeRow& treeRow : store_->children()) FillRow(treeRow, shownRows_[index++]);
@@ -352,10 +337,8 @@ void GridWidget::FillRow(const Gtk::TreeRow& treeRow, int row) {
     const CellColumns& cells = *cellColumns_[static_cast<std::size_t>(column)];
     const int tableColumn = TableColumn(column);
     const bool inTable = tableColumn < table_->ColCount();
-    const std::optional<GridPicture> picture =
-        inTable ? table_->Picture(tableColumn, row) : std::nullopt;
-    treeRow.set_value(cells.text,
-                      Glib::ustring(inTable ? Cp1252ToUtf8(table_->Cell(tableColumn, row)) : ""));
+    const std::optional<GridPicture> picture = inTable ? table_->Picture(tableColumn, row) : std::nullopt;
+    treeRow.set_value(cells.text, Glib::ustring(inTable ? Cp1252ToUtf8(table_->Cell(tableColumn, row)) : ""));
     treeRow.set_value(cells.picture, ImageOf(picture));
     treeRow.set_value(cells.xalign, picture ? AlignOf(picture->halign) : 0.5f);
     treeRow.set_value(cells.yalign, picture ? AlignOf(picture->valign) : 0.5f);
@@ -363,8 +346,7 @@ void GridWidget::FillRow(const Gtk::TreeRow& treeRow, int row) {
 }
 
 Glib::RefPtr<Gdk::Pixbuf> GridWidget::ImageOf(const std::optional<GridPicture>& picture) const {
-  if (!picture || picture->image < 0 || picture->image >= static_cast<int>(images_.size()))
-    return {};
+  if (!picture || picture->image < 0 || picture->image >= static_cast<int>(images_.size())) return {};
   return images_[static_cast<std::size_t>(picture->image)];
 }
 
@@ -443,8 +425,7 @@ bool GridWidget::SelectRow(int row, int column) {
 
 bool GridWidget::StartEditing(int row, int column) {
   const Gtk::TreeModel::Path path = PathOf(row);
-  if (path.empty() || column < 0 || column >= ColumnCount() ||
-      !editable_[static_cast<std::size_t>(column)])
+  if (path.empty() || column < 0 || column >= ColumnCount() || !editable_[static_cast<std::size_t>(column)])
     return false;
   view_.grab_focus();
   view_.set_cursor(path, *ViewColumn(column), true);
@@ -475,8 +456,7 @@ bool GridWidget::OnMotion(GdkEventMotion* event) {
   int cellX = 0;
   int cellY = 0;
   if (bin && event->window == bin->gobj() &&
-      view_.get_path_at_pos(static_cast<int>(event->x), static_cast<int>(event->y), path,
-                            viewColumn, cellX, cellY))
+      view_.get_path_at_pos(static_cast<int>(event->x), static_cast<int>(event->y), path, viewColumn, cellX, cellY))
     row = RowAt(path);
   SetHoveredRow(row);
   return false;
@@ -494,8 +474,7 @@ void GridWidget::SetHoveredRow(int row) {
 }
 
 // A cell whose text is wider than its column shows the full text as its tooltip.
-bool GridWidget::OnQueryTooltip(int x, int y, bool keyboard,
-                                const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+bool GridWidget::OnQueryTooltip(int x, int y, bool keyboard, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
   Gtk::TreeModel::Path path;
   // The context path turns the widget coordinates into those of the rows' window.
   if (!store_ || keyboard || !view_.get_tooltip_context_path(x, y, false, path)) return false;

@@ -14,8 +14,7 @@ namespace {
 
 using K = KeywordRecord;
 
-constexpr std::string_view kCodeAlphabet =
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kCodeAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kCodeLength = 3;
 
 }  // namespace
@@ -28,9 +27,7 @@ GridTable NewKeywordListTable() {
 
 namespace {
 
-constexpr GridPicture Centred(int image) {
-  return GridPicture{image, HAlign::Center, VAlign::Center};
-}
+constexpr GridPicture Centred(int image) { return GridPicture{image, HAlign::Center, VAlign::Center}; }
 
 // The marks and the icon that a data row shows after a read.
 void ShowKeywordPictures(int row) {
@@ -90,8 +87,7 @@ bool ReadKeywordFile() {
   for (int col = K::Code; col < K::ColumnCount; ++col) KeywordList.SetColumnHidden(col, false);
   ReadGridFile(KeywordList, path);
   if (KeywordList.ColCount() < K::ColumnCount) KeywordList.ResizeColumns(K::ColumnCount);
-  if (KeywordList.RowCount() > 1 &&
-      KeywordList.Cell(K::Word, 0) != Dictionary().GetText(K::WordTitle)) {
+  if (KeywordList.RowCount() > 1 && KeywordList.Cell(K::Word, 0) != Dictionary().GetText(K::WordTitle)) {
     WriteKeywordListTitles();
   }
   for (int row = 1; row < KeywordList.RowCount(); ++row) ShowKeywordPictures(row);

@@ -15,9 +15,9 @@ struct KeywordRecord {
   static constexpr int TabMark = 1;     // no text; image 1 when Hidden is 1, image 2 otherwise
   static constexpr int Icon = 2;        // no text; shows the keyword's icon
   static constexpr int Word = 3;
-  static constexpr int Code = 4;        // 3 characters of 0-9, A-Z, a-z; unique, case counts
-  static constexpr int Selected = 5;    // "1" chosen in the picker, "0" not
-  static constexpr int Hidden = 6;      // "1" no tab in the main window, "0" a tab
+  static constexpr int Code = 4;      // 3 characters of 0-9, A-Z, a-z; unique, case counts
+  static constexpr int Selected = 5;  // "1" chosen in the picker, "0" not
+  static constexpr int Hidden = 6;    // "1" no tab in the main window, "0" a tab
   static constexpr int IconNumber = 7;
   static constexpr int ColumnCount = 8;
   // Dictionary number of the title of column 0; the others follow.

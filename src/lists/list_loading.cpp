@@ -41,8 +41,7 @@ void ReadSiteGrid(const std::string& path) {
     const KeepColumns keepColumns;
     ReadGridFile(SiteList, path);
   }
-  if (SiteList.RowCount() > 1 && SiteList.Cell(S::Name, 0) != Dictionary().GetText(S::NameTitle))
-    WriteSiteListTitles();
+  if (SiteList.RowCount() > 1 && SiteList.Cell(S::Name, 0) != Dictionary().GetText(S::NameTitle)) WriteSiteListTitles();
   if (Settings.UseGridPictos) {
     for (int row = 1; row < SiteList.RowCount(); ++row) {
       if (const int icon = SiteIcon(row); icon >= 0)
@@ -53,8 +52,7 @@ void ReadSiteGrid(const std::string& path) {
 
 // The five steps of a remote load: download into the program's folder, read that copy, or
 // read the file named before.
-void LoadList(std::string& currentFile, const char* downloadName, const std::string& address,
-              bool (*read)()) {
+void LoadList(std::string& currentFile, const char* downloadName, const std::string& address, bool (*read)()) {
   if (!Settings.UseRemoteSitesFile) {
     read();
     return;
@@ -73,9 +71,7 @@ void LoadList(std::string& currentFile, const char* downloadName, const std::str
 
 }  // namespace
 
-void SetBusyCursorHook(BusyCursorHook hook) {
-  BusyHook() = std::move(hook);
-}
+void SetBusyCursorHook(BusyCursorHook hook) { BusyHook() = std::move(hook); }
 
 BusyCursor::BusyCursor() {
   if (BusyHook()) BusyHook()(true);
@@ -104,13 +100,9 @@ bool ReadSiteFile() {
   return read;
 }
 
-void LoadSiteList() {
-  LoadList(CurrentSiteFile, "tmp.edn", Settings.RemoteSiteFileURL, ReadSiteFile);
-}
+void LoadSiteList() { LoadList(CurrentSiteFile, "tmp.edn", Settings.RemoteSiteFileURL, ReadSiteFile); }
 
-void LoadKeywordList() {
-  LoadList(CurrentKeyFile, "tmp.key", Settings.RemoteKeyFileURL, ReadKeywordFile);
-}
+void LoadKeywordList() { LoadList(CurrentKeyFile, "tmp.key", Settings.RemoteKeyFileURL, ReadKeywordFile); }
 
 void ReadListFiles(const std::string& siteFile) {
   const std::string keyFile = KeyFileOf(siteFile);

@@ -40,9 +40,7 @@ namespace {
 
 // --- Address rules -------------------------------------------------------------------------
 
-char LowerAsciiChar(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // `cell` lowered (A to Z only) equals `lowered`, without building the lowered copy.
 bool EqualsLowered(std::string_view lowered, std::string_view cell) {
@@ -58,8 +56,7 @@ bool ContainsLowered(std::string_view lowered, std::string_view cell) {
   if (cell.empty() || cell.size() > lowered.size()) return false;
   const char first = LowerAsciiChar(cell.front());
   const std::size_t last = lowered.size() - cell.size();
-  for (std::size_t at = lowered.find(first); at != npos && at <= last;
-       at = lowered.find(first, at + 1)) {
+  for (std::size_t at = lowered.find(first); at != npos && at <= last; at = lowered.find(first, at + 1)) {
     if (EqualsLowered(lowered.substr(at + 1, cell.size() - 1), cell.substr(1))) return true;
   }
   return false;
@@ -67,9 +64,7 @@ bool ContainsLowered(std::string_view lowered, std::string_view cell) {
 
 // The home page cell of a "$" or "!" row as StripRuleChar cleans it, still to be lowered:
 // the rule character stands first, so only trailing controls and that character go.
-std::string_view CleanedRuleText(std::string_view homePage) {
-  return TrimControls(homePage).substr(1);
-}
+std::string_view CleanedRuleText(std::string_view homePage) { return TrimControls(homePage).substr(1); }
 
 enum class RowVerdict { NoMatch, Allowed, NotListed };
 
@@ -80,11 +75,9 @@ RowVerdict TestRow(std::string_view address, std::string_view host, std::string_
     case '?':
       return ContainsLowered(host, domain) ? RowVerdict::Allowed : RowVerdict::NoMatch;
     case '$':
-      return ContainsLowered(address, CleanedRuleText(homePage)) ? RowVerdict::Allowed
-                                                                 : RowVerdict::NoMatch;
+      return ContainsLowered(address, CleanedRuleText(homePage)) ? RowVerdict::Allowed : RowVerdict::NoMatch;
     case '!':
-      return ContainsLowered(address, CleanedRuleText(homePage)) ? RowVerdict::NotListed
-                                                                 : RowVerdict::NoMatch;
+      return ContainsLowered(address, CleanedRuleText(homePage)) ? RowVerdict::NotListed : RowVerdict::NoMatch;
     case '&':
       return ContainsLowered(host, domain) ? RowVerdict::NotListed : RowVerdict::NoMatch;
     default:  // "<" and plain home pages: exactly this host
@@ -97,9 +90,8 @@ RowVerdict TestRow(std::string_view address, std::string_view host, std::string_
 bool UnlistedAllowed(std::string_view address) {
   if (Settings.SecurityOff) return false;
   const std::string scheme = UrlScheme(address);
-  return scheme == "file" || (Settings.UseMailTo && scheme == "mailto") ||
-         (Settings.UseFtp && scheme == "ftp") || address.starts_with("\\\\") ||
-         address.substr(1).starts_with(":\\");
+  return scheme == "file" || (Settings.UseMailTo && scheme == "mailto") || (Settings.UseFtp && scheme == "ftp") ||
+         address.starts_with("\\\\") || address.substr(1).starts_with(":\\");
 }
 
 // --- Sorting -------------------------------------------------------------------------------
@@ -109,9 +101,7 @@ struct Collation {
   std::string name;
 };
 
-bool IsUtf8(locale_t locale) {
-  return std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
-}
+bool IsUtf8(locale_t locale) { return std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0; }
 
 // The user's locale when it is a UTF-8 one, else en_US.UTF-8, else C.UTF-8, else C.
 const Collation& ListCollation() {
@@ -132,10 +122,20 @@ const Collation& ListCollation() {
 bool IsWordByte(unsigned char c) {
   if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
   switch (c) {
-    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA:
+    case 0x83:
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA:
       return true;
-    case 0xD7: case 0xF7:
+    case 0xD7:
+    case 0xF7:
       return false;
     default:
       return c >= 0xC0;
@@ -224,16 +224,27 @@ HtmlStyle HtmlStyleOf(int col, int row) {
 void AppendHtmlText(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     switch (text[i]) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
       case '\r':
         if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         out += "<br>";
         break;
-      case '\n': out += "<br>"; break;
-      default: out += text[i];
+      case '\n':
+        out += "<br>";
+        break;
+      default:
+        out += text[i];
     }
   }
 }
@@ -315,14 +326,12 @@ bool CheckSiteUrl(std::string_view url) {
 std::vector<int> ListCategorySites(std::optional<std::string_view> code) {
   std::vector<int> rows;
   for (int row = 1; row < SiteList.RowCount(); ++row) {
-    if (SiteList.Cell(S::Offered, row) != kOfferedMark || SiteList.Cell(S::Name, row).empty())
-      continue;
+    if (SiteList.Cell(S::Offered, row) != kOfferedMark || SiteList.Cell(S::Name, row).empty()) continue;
     if (code) {
       // Whole 3-character pieces from the start: a code never matches across two pieces.
       const std::string_view codes = SiteList.Cell(S::Codes, row);
       bool member = false;
-      for (std::size_t at = 0; !member && at + 3 <= codes.size(); at += 3)
-        member = codes.substr(at, 3) == *code;
+      for (std::size_t at = 0; !member && at + 3 <= codes.size(); at += 3) member = codes.substr(at, 3) == *code;
       if (!member) continue;
     }
     rows.push_back(row);
@@ -330,13 +339,9 @@ std::vector<int> ListCategorySites(std::optional<std::string_view> code) {
   return rows;
 }
 
-int CompareListTexts(std::string_view a, std::string_view b) {
-  return SortKey(a).compare(SortKey(b));
-}
+int CompareListTexts(std::string_view a, std::string_view b) { return SortKey(a).compare(SortKey(b)); }
 
-const std::string& ListCollationLocale() {
-  return ListCollation().name;
-}
+const std::string& ListCollationLocale() { return ListCollation().name; }
 
 void SortSiteList(int column) {
   const int count = SiteList.RowCount() - 1;

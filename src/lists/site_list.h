@@ -13,12 +13,12 @@ namespace orbeta {
 
 // The columns of one data row of the site list.
 struct SiteRecord {
-  static constexpr int Icon = 0;        // no text; shows the site's icon
+  static constexpr int Icon = 0;  // no text; shows the site's icon
   static constexpr int Name = 1;
-  static constexpr int Offered = 2;     // ">" offered in the sites grid, " " not
-  static constexpr int Types = 3;       // the words of the keyword codes, joined by ", "
+  static constexpr int Offered = 2;  // ">" offered in the sites grid, " " not
+  static constexpr int Types = 3;    // the words of the keyword codes, joined by ", "
   static constexpr int Domain = 4;
-  static constexpr int HomePage = 5;    // may begin with a rule character
+  static constexpr int HomePage = 5;  // may begin with a rule character
   static constexpr int Note = 6;
   static constexpr int Codes = 7;       // 3-character keyword codes, concatenated
   static constexpr int IconNumber = 8;  // 4 or less, empty or not a number: no icon

@@ -27,8 +27,7 @@ bool RefusesDownload(const DownloadNames& names) {
 }
 
 std::string DownloadFileName(std::string_view offered) {
-  if (const auto slash = offered.find_last_of("/\\"); slash != std::string_view::npos)
-    offered.remove_prefix(slash + 1);
+  if (const auto slash = offered.find_last_of("/\\"); slash != std::string_view::npos) offered.remove_prefix(slash + 1);
   offered = TrimControls(offered);
   if (offered.empty() || offered == "." || offered == "..") return "download";
   return std::string(offered);

@@ -11,9 +11,7 @@ namespace {
 
 // Windows-1252 has no character whose upper case is an ASCII letter but itself, so an ASCII
 // case-insensitive search finds the companion's name exactly where a locale upper-casing would.
-bool NamesCompanionProgram(const std::string& mailer) {
-  return ::strcasestr(mailer.c_str(), "POSTREL.EXE") != nullptr;
-}
+bool NamesCompanionProgram(const std::string& mailer) { return ::strcasestr(mailer.c_str(), "POSTREL.EXE") != nullptr; }
 
 }  // namespace
 

@@ -15,25 +15,26 @@ namespace {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-bool IsWindowScript(const std::string& url) {
-  return IsCloseScript(url) || IsMoveToScript(url) || IsPrintScript(url);
-}
+bool IsWindowScript(const std::string& url) { return IsCloseScript(url) || IsMoveToScript(url) || IsPrintScript(url); }
 
 // Writes the state and status text that go with a decision, and hands mail links on.
-NavigationDecision Decide(NavigationContext& context, NavigationDecision decision,
-                          const std::string& url, const std::string& host) {
+NavigationDecision Decide(NavigationContext& context, NavigationDecision decision, const std::string& url,
+                          const std::string& host) {
   switch (decision) {
-    case ndAllow: context.navigationState = nsAllowed; break;
-    case ndAllowUnrestricted: context.navigationState = nsUnrestricted; break;
+    case ndAllow:
+      context.navigationState = nsAllowed;
+      break;
+    case ndAllowUnrestricted:
+      context.navigationState = nsUnrestricted;
+      break;
     case ndRefuseItem:
       context.navigationState = nsRefused;
       context.SetStatusText(Dictionary().GetText(text::kRefusedItem), true);
       break;
     case ndRefuseSite:
       context.navigationState = nsRefused;
-      context.SetStatusText(Dictionary().GetText(text::kTheDomain) + " " + host + " " +
-                                Dictionary().GetText(text::kNotAllowed),
-                            true);
+      context.SetStatusText(
+          Dictionary().GetText(text::kTheDomain) + " " + host + " " + Dictionary().GetText(text::kNotAllowed), true);
       break;
     case ndHandOffMail:
       context.navigationState = nsRefused;
@@ -41,7 +42,8 @@ NavigationDecision Decide(NavigationContext& context, NavigationDecision decisio
       break;
     case ndAllowKeepState:
     case ndLaunchProgram:
-    case ndClosePopup: break;
+    case ndClosePopup:
+      break;
   }
   return decision;
 }
@@ -59,8 +61,8 @@ NavigationDecision CheckSite(NavigationContext& context, const std::string& url,
   return allowed ? ndAllow : ndRefuseSite;
 }
 
-NavigationDecision MainDecision(NavigationContext& context, const std::string& url,
-                                const std::string& host, bool& javaScriptFlag) {
+NavigationDecision MainDecision(NavigationContext& context, const std::string& url, const std::string& host,
+                                bool& javaScriptFlag) {
   context.SetStatusText(url, false);
   if (AdminMode) return ndAllowUnrestricted;
   // With security off the item and scheme tests are skipped, but the site list still decides.
@@ -75,8 +77,8 @@ NavigationDecision MainDecision(NavigationContext& context, const std::string& u
   return CheckSite(context, url, host);
 }
 
-NavigationDecision PopupDecision(NavigationContext& context, const std::string& url,
-                                 const std::string& host, bool& javaScriptFlag) {
+NavigationDecision PopupDecision(NavigationContext& context, const std::string& url, const std::string& host,
+                                 bool& javaScriptFlag) {
   if (context.browserVersion < "5.50.0000.0000" && IsCloseScript(url)) return ndClosePopup;
   if (AdminMode) return ndAllowUnrestricted;
   if (Settings.SecurityOff) return ndAllow;
@@ -92,8 +94,8 @@ NavigationDecision PopupDecision(NavigationContext& context, const std::string& 
 
 const char* DecisionName(NavigationDecision decision) {
   static constexpr const char* kNames[] = {
-      "ndAllow",       "ndAllowKeepState", "ndAllowUnrestricted", "ndRefuseItem",
-      "ndRefuseSite",  "ndHandOffMail",    "ndLaunchProgram",     "ndClosePopup",
+      "ndAllow",      "ndAllowKeepState", "ndAllowUnrestricted", "ndRefuseItem",
+      "ndRefuseSite", "ndHandOffMail",    "ndLaunchProgram",     "ndClosePopup",
   };
   return kNames[decision];
 }
@@ -131,8 +133,7 @@ NavigationDecision FilterMainNavigation(NavigationContext& context, const std::s
   return Decide(context, MainDecision(context, url, host, javaScriptFlag), url, host);
 }
 
-NavigationDecision FilterPopupNavigation(NavigationContext& context, const std::string& url,
-                                         bool& javaScriptFlag) {
+NavigationDecision FilterPopupNavigation(NavigationContext& context, const std::string& url, bool& javaScriptFlag) {
   const std::string host = GetUrlHost(url).host;
   PendingSite.HomePage = url;
   PendingSite.Domain = host;

@@ -53,7 +53,6 @@ NavigationDecision FilterMainNavigation(NavigationContext& context, const std::s
                                         const std::string& frameName, bool& javaScriptFlag);
 
 // A pop-up window's filter. `javaScriptFlag` is the pop-up's own flag.
-NavigationDecision FilterPopupNavigation(NavigationContext& context, const std::string& url,
-                                         bool& javaScriptFlag);
+NavigationDecision FilterPopupNavigation(NavigationContext& context, const std::string& url, bool& javaScriptFlag);
 
 }  // namespace orbeta

@@ -70,7 +70,8 @@ bool AskByDomainLevels(const std::string& server, std::string_view host, std::ui
   if (levels.empty()) return false;
 
   std::size_t first = 0;
-  if (levels.size() >= 2 && std::find(kTopLevelPairs.begin(), kTopLevelPairs.end(), levels[0]) != kTopLevelPairs.end()) {
+  if (levels.size() >= 2 &&
+      std::find(kTopLevelPairs.begin(), kTopLevelPairs.end(), levels[0]) != kTopLevelPairs.end()) {
     top = levels[0] + "." + top;
     first = 1;
   } else if (levels[0] == "state" && levels.size() >= 3 && levels[1] == "city") {

@@ -32,8 +32,7 @@ void SetValidationStatus(ValidationStatus* status);
 // False without a request when no server is set, or for a host without "." in the domain-level
 // form. Each request waits at most `timeoutMs`, running the main loop meanwhile; it goes
 // through the proxy of DownloadInfos when that says so.
-bool ValidateSiteOnline(const std::string& host, std::int32_t mode,
-                        std::uint32_t timeoutMs = kValidationTimeoutMs);
+bool ValidateSiteOnline(const std::string& host, std::int32_t mode, std::uint32_t timeoutMs = kValidationTimeoutMs);
 
 // True for a numeric address of four dot-separated groups of digits, each at most 255, the
 // first three of 1 to 3 digits, no group but a zero one beginning with "0", the first group

@@ -13,29 +13,23 @@ namespace {
 constexpr auto npos = std::string_view::npos;
 
 // The characters a site-list entry may begin with, and the rule code each selects.
-constexpr std::array<std::pair<char, int>, 6> kRuleChars{{
-    {'*', 1}, {'?', 2}, {'<', 3}, {'$', 4}, {'!', 5}, {'&', 6}}};
+constexpr std::array<std::pair<char, int>, 6> kRuleChars{{{'*', 1}, {'?', 2}, {'<', 3}, {'$', 4}, {'!', 5}, {'&', 6}}};
 
 // Scheme words removed from the front of an address; the first that matches wins, so
 // "https" comes before "http". No ":" is required after the word.
 constexpr std::string_view kFileScheme = "file://";
-constexpr std::array<std::string_view, 5> kSchemePrefixes{"https", "http", "ftp", "mailto",
-                                                          kFileScheme};
+constexpr std::array<std::string_view, 5> kSchemePrefixes{"https", "http", "ftp", "mailto", kFileScheme};
 
 // Marks of a local path that the browser may show as a page or a document.
 // A drive path never has a script scheme, so no "javascript:" text makes one a page.
 constexpr std::array<std::string_view, 22> kPageTypeMarkers{
-    ".htm", ".phtm", ".dhtm", ".shtm", ".php", ".xml", ".wml", ".jsp",  ".js",  ".xsl", ".sgml",
+    ".htm", ".phtm", ".dhtm", ".shtm", ".php", ".xml", ".wml", ".jsp", ".js",  ".xsl",  ".sgml",
     ".csp", ".swf",  ".cmf",  ".cgi",  ".pl",  ".doc", ".xls", ".ppt", ".pps", ".aspx", ".asp"};
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != npos;
-}
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != npos; }
 
 // The text before the first `mark`, or all of it.
-std::string_view CutAt(std::string_view text, char mark) {
-  return text.substr(0, text.find(mark));
-}
+std::string_view CutAt(std::string_view text, char mark) { return text.substr(0, text.find(mark)); }
 
 int RuleCode(char first) {
   for (const auto& [mark, code] : kRuleChars) {
@@ -55,9 +49,7 @@ std::string_view RemoveScheme(std::string_view& text) {
   return {};
 }
 
-bool HasDriveLetter(std::string_view path) {
-  return path.size() > 1 && path[1] == ':';
-}
+bool HasDriveLetter(std::string_view path) { return path.size() > 1 && path[1] == ':'; }
 
 // The folder of a drive path, with "\" separators and a trailing "\". A folder name holding
 // a "." cuts the result back to the folder above it.
@@ -184,27 +176,17 @@ bool IsLocalNonPageFile(std::string_view url) {
                       [url](std::string_view marker) { return Contains(url, marker); });
 }
 
-bool IsCloseScript(std::string_view url) {
-  return IsJavaScriptUrl(url) && Contains(LowerAscii(url), ".close()");
-}
+bool IsCloseScript(std::string_view url) { return IsJavaScriptUrl(url) && Contains(LowerAscii(url), ".close()"); }
 
-bool IsMoveToScript(std::string_view url) {
-  return IsJavaScriptUrl(url) && Contains(LowerAscii(url), ".moveto(");
-}
+bool IsMoveToScript(std::string_view url) { return IsJavaScriptUrl(url) && Contains(LowerAscii(url), ".moveto("); }
 
-bool IsPrintScript(std::string_view url) {
-  return IsJavaScriptUrl(url) && Contains(LowerAscii(url), ".print(");
-}
+bool IsPrintScript(std::string_view url) { return IsJavaScriptUrl(url) && Contains(LowerAscii(url), ".print("); }
 
 bool IsJavaScriptUrl(std::string_view url) { return HasScheme(url, "javascript"); }
 
-bool HasForbiddenExt(std::string_view url) {
-  return ContainsListEntry(url, Settings.ForbiddenExt);
-}
+bool HasForbiddenExt(std::string_view url) { return ContainsListEntry(url, Settings.ForbiddenExt); }
 
-bool HasAvailableExt(std::string_view url) {
-  return ContainsListEntry(url, Settings.AvailableExt);
-}
+bool HasAvailableExt(std::string_view url) { return ContainsListEntry(url, Settings.AvailableExt); }
 
 bool UrlNamesFile(std::string_view rawUrl) {
   const std::string decoded = PercentDecoded(rawUrl);

@@ -27,11 +27,11 @@ struct Call {
   GInputStream* body = nullptr;
   std::uint64_t arrived = 0;
   std::uint64_t announced = 0;
-  int fd = -1;                           // the temporary file in file mode, once opened
+  int fd = -1;  // the temporary file in file mode, once opened
   std::string tempPath;
   bool timedOut = false;
   bool done = false;
-  std::exception_ptr exception;          // thrown by an event handler, rethrown by HttpGet
+  std::exception_ptr exception;  // thrown by an event handler, rethrown by HttpGet
 };
 
 bool FileMode(const Call& call) { return !call.request->bodyFile.empty(); }
@@ -243,8 +243,8 @@ HttpResult HttpGet(const HttpRequest& request) {
   }
 
   GMainContext* context = g_main_context_ref_thread_default();
-  SoupSession* session = soup_session_new_with_options("user-agent", "Orbeta", "timeout", 0u, "idle-timeout", 0u,
-                                                       nullptr);
+  SoupSession* session =
+      soup_session_new_with_options("user-agent", "Orbeta", "timeout", 0u, "idle-timeout", 0u, nullptr);
   // Without a proxy of ours the connection is direct: the kiosk's proxy settings are the ones
   // the caller passes, not the environment's.
   GProxyResolver* resolver = request.proxy ? NewProxyResolver(*request.proxy) : nullptr;

@@ -33,9 +33,9 @@ struct HttpEvents {
 };
 
 struct HttpRequest {
-  std::string address;                  // an absolute http:// or https:// address
-  std::uint32_t timeoutMs = 0;          // for the whole request, answer included; 0: none
-  std::optional<HttpProxy> proxy;       // none: a direct connection, whatever the system says
+  std::string address;             // an absolute http:// or https:// address
+  std::uint32_t timeoutMs = 0;     // for the whole request, answer included; 0: none
+  std::optional<HttpProxy> proxy;  // none: a direct connection, whatever the system says
   // Empty: the body is kept in HttpResult::body. Otherwise the body of a 2xx answer is written
   // to a temporary file beside this path and renamed over it once complete; on any failure
   // the temporary file is removed and nothing appears under this path.
@@ -44,10 +44,10 @@ struct HttpRequest {
 };
 
 struct HttpResult {
-  bool success = false;                 // the whole answer arrived and its status is 2xx
-  std::uint32_t status = 0;             // the HTTP status; 0 when no answer arrived
-  std::string body;                     // memory mode: the body as received, whatever the status
-  std::string error;                    // why it failed; empty on success
+  bool success = false;      // the whole answer arrived and its status is 2xx
+  std::uint32_t status = 0;  // the HTTP status; 0 when no answer arrived
+  std::string body;          // memory mode: the body as received, whatever the status
+  std::string error;         // why it failed; empty on success
 };
 
 HttpResult HttpGet(const HttpRequest& request);

@@ -36,8 +36,7 @@ std::optional<std::string_view> KeyOf(std::string_view line) {
 
 std::string ValueOf(std::string_view line) {
   std::string_view value = Trim(line.substr(line.find('=') + 1));
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front())
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     value = value.substr(1, value.size() - 2);
   return std::string(value);
 }
@@ -89,14 +88,12 @@ std::optional<std::string> IniFile::Read(std::string_view section, std::string_v
   return ValueOf(lines_[*line]);
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                std::string_view fallback) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
   auto value = Read(section, key);
   return value ? *value : std::string(fallback);
 }
 
-std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
-                                  std::int32_t fallback) const {
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const {
   auto value = Read(section, key);
   auto number = value ? ParseInteger(*value) : std::nullopt;
   return number ? *number : fallback;

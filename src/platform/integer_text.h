@@ -12,8 +12,8 @@ namespace orbeta {
 struct IntegerScan {
   std::int32_t wrapped = 0;  // the digits read, in wrapping 32-bit arithmetic, sign applied
   bool hasDigits = false;
-  bool complete = false;     // digits ran to the end of the text
-  bool fits = true;          // decimal within 32 bits signed, hexadecimal within 32 bits
+  bool complete = false;  // digits ran to the end of the text
+  bool fits = true;       // decimal within 32 bits signed, hexadecimal within 32 bits
 };
 IntegerScan ScanInteger(std::string_view text);
 

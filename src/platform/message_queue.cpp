@@ -24,9 +24,7 @@ struct QueueSource {
   std::shared_ptr<MessageQueue::State>* state;
 };
 
-std::shared_ptr<MessageQueue::State> StateOf(GSource* source) {
-  return *reinterpret_cast<QueueSource*>(source)->state;
-}
+std::shared_ptr<MessageQueue::State> StateOf(GSource* source) { return *reinterpret_cast<QueueSource*>(source)->state; }
 
 gboolean Prepare(GSource* source, gint* timeout) {
   *timeout = -1;
@@ -57,8 +55,7 @@ GSourceFuncs kQueueFuncs = {Prepare, Check, Dispatch, Finalize, nullptr, nullptr
 }  // namespace
 
 MessageQueue::MessageQueue(Handler handler, GMainContext* context)
-    : state_(std::make_shared<State>()),
-      source_(g_source_new(&kQueueFuncs, sizeof(QueueSource))) {
+    : state_(std::make_shared<State>()), source_(g_source_new(&kQueueFuncs, sizeof(QueueSource))) {
   state_->handler = std::move(handler);
   state_->context = context;
   reinterpret_cast<QueueSource*>(source_)->state = new std::shared_ptr<State>(state_);

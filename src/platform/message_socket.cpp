@@ -37,9 +37,7 @@ std::string PrivateFolder() {
   return folder;
 }
 
-GSocketAddress* AddressOf(const std::string& path) {
-  return g_unix_socket_address_new(path.c_str());
-}
+GSocketAddress* AddressOf(const std::string& path) { return g_unix_socket_address_new(path.c_str()); }
 
 bool FromSameUser(GSocketConnection* connection) {
   GError* error = nullptr;
@@ -120,8 +118,7 @@ bool SendMessageWord(const std::string& word, std::string& error, const std::str
   GSocketClient* client = g_socket_client_new();
   GSocketAddress* address = AddressOf(path);
   GError* failure = nullptr;
-  GSocketConnection* connection =
-      g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, &failure);
+  GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, &failure);
   g_object_unref(address);
   g_object_unref(client);
   if (!connection) {

@@ -20,8 +20,7 @@ class MessageSocket {
  public:
   using Deliver = std::function<void(std::uint32_t message)>;
   // Throws std::runtime_error when the socket cannot be made.
-  MessageSocket(std::map<std::string, std::uint32_t> words, Deliver deliver,
-                std::string path = MessageSocketPath());
+  MessageSocket(std::map<std::string, std::uint32_t> words, Deliver deliver, std::string path = MessageSocketPath());
   ~MessageSocket();
   MessageSocket(const MessageSocket&) = delete;
   MessageSocket& operator=(const MessageSocket&) = delete;

@@ -25,8 +25,7 @@ std::string SameNameOtherCase(const fs::path& path) {
   const std::string wanted = path.filename().string();
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (::strcasecmp(name.c_str(), wanted.c_str()) == 0)
-      return path.has_parent_path() ? (dir / name).string() : name;
+    if (::strcasecmp(name.c_str(), wanted.c_str()) == 0) return path.has_parent_path() ? (dir / name).string() : name;
   }
   return {};
 }

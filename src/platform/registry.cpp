@@ -55,13 +55,9 @@ constexpr Message kMessages[] = {
     {kCantWrite, "The configuration registry key could not be written."},
 };
 
-std::string_view RootName(Root root) {
-  return root == Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
-}
+std::string_view RootName(Root root) { return root == Root::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER"; }
 
-std::string HivePath(Root root) {
-  return JoinPath(RegistryDirectory(), std::string(RootName(root)) + ".reg");
-}
+std::string HivePath(Root root) { return JoinPath(RegistryDirectory(), std::string(RootName(root)) + ".reg"); }
 
 std::string Fold(std::string_view text) {
   std::string folded(text);
@@ -112,8 +108,7 @@ const std::array<char16_t, 256>& CodePoints() {
       const std::string utf8 = Cp1252ToUtf8(std::string(1, static_cast<char>(byte)));
       const auto lead = static_cast<unsigned char>(utf8[0]);
       char32_t code = lead & (utf8.size() == 1 ? 0x7F : utf8.size() == 2 ? 0x1F : 0x0F);
-      for (std::size_t i = 1; i < utf8.size(); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+      for (std::size_t i = 1; i < utf8.size(); ++i) code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
       points[byte] = static_cast<char16_t>(code);
     }
     return points;
@@ -149,8 +144,8 @@ std::optional<std::string> FromUtf16(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() / 2);
   for (std::size_t i = 0; i < bytes.size(); i += 2) {
-    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                            static_cast<unsigned char>(bytes[i + 1]) << 8);
+    const auto unit =
+        static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
     const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size() &&
                       (static_cast<unsigned char>(bytes[i + 3]) & 0xFC) == 0xDC;
     if (pair) i += 2;  // a character beyond the BMP: one "?" for both halves
@@ -284,8 +279,7 @@ std::optional<Value> ParseData(std::string_view data) {
   if (data.starts_with("hex:")) {
     type = kBinary;
     data.remove_prefix(4);
-  } else if (const std::size_t close = data.find("):");
-             data.starts_with("hex(") && close != data.npos) {
+  } else if (const std::size_t close = data.find("):"); data.starts_with("hex(") && close != data.npos) {
     type = ParseHex(data.substr(4, close - 4), 8);
     data.remove_prefix(close + 2);
   }
@@ -336,8 +330,7 @@ std::optional<Hive> Parse(std::string_view text, std::string_view root_name) {
       if (!line.ends_with(']')) return std::nullopt;
       const std::string_view full = line.substr(1, line.size() - 2);
       const std::string_view rest = full.substr(std::min(full.size(), root_name.size()));
-      if (Fold(full.substr(0, root_name.size())) != Fold(root_name) ||
-          !(rest.empty() || rest.starts_with('\\')))
+      if (Fold(full.substr(0, root_name.size())) != Fold(root_name) || !(rest.empty() || rest.starts_with('\\')))
         return std::nullopt;
       const auto path = NormalKeyPath(rest);
       if (!path) return std::nullopt;
@@ -377,8 +370,7 @@ std::string HexNumber(std::uint32_t number, int min_digits) {
 std::string AppendHexList(std::string line, std::string_view bytes) {
   std::size_t column = line.size();
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const std::string item = HexNumber(static_cast<unsigned char>(bytes[i]), 2) +
-                             (i + 1 < bytes.size() ? "," : "");
+    const std::string item = HexNumber(static_cast<unsigned char>(bytes[i]), 2) + (i + 1 < bytes.size() ? "," : "");
     if (i > 0 && column + item.size() + 1 > kLineWidth) {
       line += "\\\r\n  ";
       column = 2;
@@ -553,9 +545,7 @@ long Key::ReadDword(const std::string& name, std::uint32_t& out) const {
   return kSuccess;
 }
 
-long Key::WriteString(const std::string& name, const std::string& text) {
-  return Set(name, {kString, text});
-}
+long Key::WriteString(const std::string& name, const std::string& text) { return Set(name, {kString, text}); }
 
 long Key::WriteDword(const std::string& name, std::uint32_t number) {
   std::string bytes(4, '\0');

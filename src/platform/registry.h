@@ -26,11 +26,11 @@ enum ValueType : std::uint32_t {
 // Error codes as the Windows calls return them.
 enum Error : long {
   kSuccess = 0,
-  kFileNotFound = 2,     // key or value missing
-  kAccessDenied = 5,     // the hive or its folder cannot be written
+  kFileNotFound = 2,  // key or value missing
+  kAccessDenied = 5,  // the hive or its folder cannot be written
   kInvalidParameter = 87,
   kMoreData = 234,
-  kBadDb = 1009,         // the hive file cannot be parsed
+  kBadDb = 1009,  // the hive file cannot be parsed
   kBadKey = 1010,
   kCantOpen = 1011,
   kCantRead = 1012,

@@ -19,8 +19,8 @@ bool IsDock(Display* display, Window window, Atom typeProperty, Atom dockType) {
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, typeProperty, 0, 32, False, XA_ATOM, &actualType, &format, &count,
-                         &remaining, &data) != Success)
+  if (XGetWindowProperty(display, window, typeProperty, 0, 32, False, XA_ATOM, &actualType, &format, &count, &remaining,
+                         &data) != Success)
     return false;
   bool dock = false;
   if (data && actualType == XA_ATOM && format == 32) {

@@ -45,8 +45,7 @@ void ScreenSaverWatch::SetMonitorPowerRequest(Request request) {
 bool ScreenSaverWatch::SaverOn() const {
   if (!Active()) return false;
   XScreenSaverInfo* info = XScreenSaverAllocInfo();
-  const bool on = info && XScreenSaverQueryInfo(dpy_, DefaultRootWindow(dpy_), info) &&
-                  info->state == ScreenSaverOn;
+  const bool on = info && XScreenSaverQueryInfo(dpy_, DefaultRootWindow(dpy_), info) && info->state == ScreenSaverOn;
   XFree(info);
   // Waiting for the reply may have read events off the socket, which then no longer wakes
   // the fd watch: they are handled from the main loop instead.

@@ -34,7 +34,9 @@ using namespace std::chrono_literals;
 
 using test::PumpUntil;
 
-void PumpFor(std::chrono::milliseconds time) { PumpUntil([] { return false; }, time); }
+void PumpFor(std::chrono::milliseconds time) {
+  PumpUntil([] { return false; }, time);
+}
 
 Window Xid(Gtk::Window& window) { return GDK_WINDOW_XID(window.get_window()->gobj()); }
 
@@ -160,8 +162,9 @@ class XClient {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::vector<long> values;
-    if (XGetWindowProperty(display_, Xid(window), Intern(name), 0, 64, False, type, &actualType, &format,
-                           &count, &after, &data) == Success && data) {
+    if (XGetWindowProperty(display_, Xid(window), Intern(name), 0, 64, False, type, &actualType, &format, &count,
+                           &after, &data) == Success &&
+        data) {
       if (format == 32) {
         const long* longs = reinterpret_cast<const long*>(data);
         values.assign(longs, longs + count);
@@ -244,8 +247,7 @@ class PasswordDialogTest : public testing::Test {
     AdminMode = false;
     visitCount = 0;
     // The program's dictionary, in English.
-    if (Dictionary().IndexOfNumber(316) == 0)
-      Dictionary().LoadFromFile(std::string(ORBETA_BIN_DIR) + "/Orbeta.stm");
+    if (Dictionary().IndexOfNumber(316) == 0) Dictionary().LoadFromFile(std::string(ORBETA_BIN_DIR) + "/Orbeta.stm");
     Dictionary().SelectLanguage(2);
     owner_.set_default_size(640, 480);
     owner_.move(200, 150);
@@ -267,7 +269,8 @@ class PasswordDialogTest : public testing::Test {
     owner_.present();
     EXPECT_TRUE(PumpUntil([&] { return owner_.get_mapped() && owner_.has_toplevel_focus(); }));
     Glib::signal_idle().connect([&] {
-      if (PumpUntil([&] { return dialog.get_mapped() && dialog.has_toplevel_focus() && dialog.Password().has_focus(); }))
+      if (PumpUntil(
+              [&] { return dialog.get_mapped() && dialog.has_toplevel_focus() && dialog.Password().has_focus(); }))
         script();
       else
         ADD_FAILURE() << "the entry never got the keyboard focus";

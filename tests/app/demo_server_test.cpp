@@ -32,7 +32,7 @@ using test::RunProgram;
 using test::ScopedEnv;
 using test::TempDir;
 
-const std::set<std::string> kSites = {"gallery", "games", "home",   "library", "museum",
+const std::set<std::string> kSites = {"gallery", "games",  "home", "library", "museum",
                                       "news",    "school", "shop", "townhall"};
 
 // A running orbeta-demo-server, started without a shell, its standard output in a file.
@@ -40,8 +40,13 @@ class ServerProcess {
  public:
   ServerProcess(const std::string& root, const std::string& dir, std::vector<std::string> extra = {})
       : portFile_(dir + "/ports"), log_(dir + "/server.log") {
-    std::vector<std::string> argv = {std::string(ORBETA_BIN_DIR) + "/orbeta-demo-server", "--root", root,
-                                     "--base-port", "0", "--port-file", portFile_};
+    std::vector<std::string> argv = {std::string(ORBETA_BIN_DIR) + "/orbeta-demo-server",
+                                     "--root",
+                                     root,
+                                     "--base-port",
+                                     "0",
+                                     "--port-file",
+                                     portFile_};
     argv.insert(argv.end(), extra.begin(), extra.end());
     std::vector<char*> pointers;
     for (auto& arg : argv) pointers.push_back(arg.data());
@@ -71,9 +76,7 @@ class ServerProcess {
 
   int Port(const std::string& name) const { return ports_.at(name); }
   std::string Host(const std::string& name) const { return "127.0.0.1:" + std::to_string(Port(name)); }
-  std::string Url(const std::string& name, const std::string& path) const {
-    return "http://" + Host(name) + path;
-  }
+  std::string Url(const std::string& name, const std::string& path) const { return "http://" + Host(name) + path; }
   const std::map<std::string, int>& Ports() const { return ports_; }
   std::string PortFileText() const { return test::ReadFile(portFile_); }
   std::string Log() const { return test::ReadFile(log_); }
@@ -149,11 +152,15 @@ TEST_F(DemoServerTest, EverySiteHasItsOwnPortAndOnlyItsOwnPages) {
     unsigned status;
   };
   const Case cases[] = {
-      {"library", "/", 200},         {"library", "/catalogue.html", 200}, {"museum", "/collection.html", 200},
+      {"library", "/", 200},
+      {"library", "/catalogue.html", 200},
+      {"museum", "/collection.html", 200},
       {"library", "/collection.html", 404},  // the museum's page, asked of the library
       {"library", "/end.png", 404},          // the home page's image
-      {"news", "/shared/demo.css", 200},     {"home", "/%2e%2e/validation-allow.txt", 404},
-      {"home", "/a/%2e%2e/%2e%2e/Orbeta.ini", 404},     {"school", "/nothing.html", 404},
+      {"news", "/shared/demo.css", 200},
+      {"home", "/%2e%2e/validation-allow.txt", 404},
+      {"home", "/a/%2e%2e/%2e%2e/Orbeta.ini", 404},
+      {"school", "/nothing.html", 404},
   };
   for (const Case& c : cases) {
     const HttpResult result = Get(server.Url(c.site, c.path));
@@ -252,7 +259,7 @@ TEST_F(DemoServerTest, ConfigurationOutAdmitsTheListedSitesAndTheValidatedOne) {
     const char* decision;
   };
   const Case cases[] = {
-      {"home", "/", "ndAllow"},          // by the "*" rule
+      {"home", "/", "ndAllow"},  // by the "*" rule
       {"library", "/catalogue.html", "ndAllow"},
       {"museum", "/", "ndAllow"},
       {"museum", "/staff/", "ndRefuseSite"},  // the "!" rule closes part of an open site
@@ -301,7 +308,8 @@ TEST_F(DemoServerTest, RefusesToStartOnBadArgumentsBusyPortsAndUnknownPlaceholde
       {{"--base-port", "70000"}, 2, "--base-port needs a port number"},
       {{"--port-file"}, 2, "--port-file needs a value"},
       {{"--root", dir_.File("nowhere")}, 1, "no sites folder in"},
-      {{"--root", root_, "--base-port", std::to_string(busy.Port())}, 1,
+      {{"--root", root_, "--base-port", std::to_string(busy.Port())},
+       1,
        "cannot listen on 127.0.0.1:" + std::to_string(busy.Port())},
   };
   for (const Case& c : cases) {

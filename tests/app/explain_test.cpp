@@ -64,12 +64,9 @@ TEST_F(ExplainTest, MainWindowDecisions) {
       {"http://library.example:8080/", "ndRefuseSite\tThe domain library.example:8080 is not allowed"},
       {"http://newtown.example/", "ndAllow\thttp://newtown.example/"},
       {"http://library.example@evil.example/", "ndRefuseSite\tThe domain evil.example is not allowed"},
-      {"http://library.example/setup.exe",
-       "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
-      {"http://library.example/SETUP.EXE",
-       "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
-      {"http://library.example/setup.%65xe",
-       "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
+      {"http://library.example/setup.exe", "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
+      {"http://library.example/SETUP.EXE", "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
+      {"http://library.example/setup.%65xe", "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
       {"ftp://library.example/", "ndRefuseItem\tAccess denied: this kind of link or file is not allowed"},
       {"javascript:void(0)", "ndAllowKeepState\tjavascript:void(0)"},
       {"mailto:info@library.example?subject=a;b",
@@ -83,16 +80,15 @@ TEST_F(ExplainTest, MainWindowDecisions) {
   for (const Case& c : cases) urls.push_back(c.url);
   const auto lines = Explain(urls);
   ASSERT_EQ(lines.size(), std::size(cases));
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], std::string(cases[i].url) + "\t" + cases[i].line);
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], std::string(cases[i].url) + "\t" + cases[i].line);
 }
 
 TEST_F(ExplainTest, ScriptMailAndFtpTextsOutsideTheSchemeOpenNoForbiddenSite) {
   const std::string refused = "\tndRefuseSite\tThe domain evil.example is not allowed";
-  for (const char* url : {"http://evil.example/?q=javascript:", "http://evil.example/#javascript:x",
-                          "http://evil.example/javascript:x/", "HTTP://EVIL.EXAMPLE/?JAVASCRIPT:",
-                          "http://javascript:x@evil.example/", "http://evil.example/?mailto:x",
-                          "http://evil.example/ftp://x"}) {
+  for (const char* url :
+       {"http://evil.example/?q=javascript:", "http://evil.example/#javascript:x", "http://evil.example/javascript:x/",
+        "HTTP://EVIL.EXAMPLE/?JAVASCRIPT:", "http://javascript:x@evil.example/", "http://evil.example/?mailto:x",
+        "http://evil.example/ftp://x"}) {
     EXPECT_EQ(Explain({url})[0], url + refused);
     EXPECT_EQ(Explain({"--popup", url})[0], url + refused) << "pop-up";
   }
@@ -146,7 +142,8 @@ TEST_F(ExplainTest, ListDumpAndExport) {
       << dump.out;
   EXPECT_EQ(RunProgram("orbeta-admin", {"list", "export", dir_.File("sites.edn"), dir_.File("sites.txt")}).exitCode, 0);
   EXPECT_NE(test::ReadFile(dir_.File("sites.txt")).find(",Towns,>,,town,*town,,,\r\n"), std::string::npos);
-  EXPECT_EQ(RunProgram("orbeta-admin", {"list", "export", dir_.File("sites.edn"), dir_.File("sites.html")}).exitCode, 0);
+  EXPECT_EQ(RunProgram("orbeta-admin", {"list", "export", dir_.File("sites.edn"), dir_.File("sites.html")}).exitCode,
+            0);
   EXPECT_TRUE(test::ReadFile(dir_.File("sites.html")).starts_with("<table border=1>"));
   EXPECT_EQ(RunProgram("orbeta-admin", {"list", "export", dir_.File("sites.edn"), dir_.File("x.edn")}).exitCode, 2);
 }

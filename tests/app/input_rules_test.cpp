@@ -112,8 +112,7 @@ TEST(InputRules, ApplicationWideFilter) {
       {"monitor power", Command(sc::MonitorPower), false, A::Pass},
       {"not a system command", Command(0x0112), false, A::Pass},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(FilterInput(c.event, c.canBackForward), c.action) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(FilterInput(c.event, c.canBackForward), c.action) << c.what;
 }
 
 TEST(InputRules, KeyPressesCountTheKeyItselfAsHeld) {
@@ -134,18 +133,13 @@ TEST(InputRules, KeyPreview) {
     KeyPreviewAction action;
   };
   const Case cases[] = {
-      {vk::LWin, 0, KeyPreviewAction::SendAltPresses},
-      {vk::RWin, Ctrl, KeyPreviewAction::SendAltPresses},
-      {vk::Left, Alt, KeyPreviewAction::Back},
-      {vk::Right, Alt, KeyPreviewAction::Forward},
-      {vk::Left, Alt | Shift, KeyPreviewAction::None},
-      {vk::Right, Alt | Ctrl, KeyPreviewAction::None},
-      {vk::Left, 0, KeyPreviewAction::None},
-      {vk::Up, Alt, KeyPreviewAction::None},
+      {vk::LWin, 0, KeyPreviewAction::SendAltPresses}, {vk::RWin, Ctrl, KeyPreviewAction::SendAltPresses},
+      {vk::Left, Alt, KeyPreviewAction::Back},         {vk::Right, Alt, KeyPreviewAction::Forward},
+      {vk::Left, Alt | Shift, KeyPreviewAction::None}, {vk::Right, Alt | Ctrl, KeyPreviewAction::None},
+      {vk::Left, 0, KeyPreviewAction::None},           {vk::Up, Alt, KeyPreviewAction::None},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PreviewKey(c.key, c.held & Ctrl, c.held & Shift, c.held & Alt), c.action)
-        << c.key << " held " << c.held;
+    EXPECT_EQ(PreviewKey(c.key, c.held & Ctrl, c.held & Shift, c.held & Alt), c.action) << c.key << " held " << c.held;
   }
 }
 
@@ -163,7 +157,10 @@ TEST(InputRules, KeyReportsOfTheDesktopLock) {
     std::vector<KeyReportAction> actions;
   };
   const Case cases[] = {
-      {"both links with the code, the lower first", 0x70, false, &s,
+      {"both links with the code, the lower first",
+       0x70,
+       false,
+       &s,
        {{R::ClickLink, 1}, {R::ClickLink, 3}, {R::RestartReturnHomeTimer}}},
       {"a stored key above 255 never matches", 0x170, false, &quiet, {}},
       {"an empty slot never matches key 0", 0, false, &quiet, {}},
@@ -172,14 +169,16 @@ TEST(InputRules, KeyReportsOfTheDesktopLock) {
       {"browser forward", 0xA7, false, &quiet, {{R::ClickForward}}},
       {"browser stop", 0xA9, false, &quiet, {{R::ClickStop}}},
       {"browser refresh", 0xA8, false, &quiet, {{R::ClickRefresh}}},
-      {"browser home, then a link with the same key", 0xAC, false, &s,
+      {"browser home, then a link with the same key",
+       0xAC,
+       false,
+       &s,
        {{R::ClickHome}, {R::ClickLink, 5}, {R::RestartReturnHomeTimer}}},
       {"browser home while unlocked", 0xAC, true, &s, {{R::ClickHome}}},
       {"unlocked: no link keys and no timer", 0x70, true, &s, {}},
       {"browser search is no browser button", 0xAA, false, &quiet, {}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(KeyReportActions(c.code, c.unlocked, *c.settings), c.actions) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(KeyReportActions(c.code, c.unlocked, *c.settings), c.actions) << c.what;
 }
 
 TEST(InputRules, LogoGestures) {

@@ -27,11 +27,9 @@ TEST_F(ProgramsTest, AdminSettingsPrintsEveryFieldAndTheLockState) {
             "[URLS]\nButton02 Name=News\n[Kiosk mode]\nProgramsToLaunched=Calc,calc\n");
   const auto result = RunProgram("orbeta-admin", {"settings"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  for (const char* line : {"HideToolbar=1\n", "ApplicationName=Biblioth\u00e8que\n",
-                           "LinkButtons[2].Name=News\n", "LinkButtons[5].URL=\n",
-                           "LaunchList[1].Path=calc\n", "LaunchList[10].Name=\n",
-                           "AvailableExt=.pdf;.doc;.xls;.ppt;.pps;.exe\n",
-                           "AdminMode=0\nSecurityOff=0\n"})
+  for (const char* line : {"HideToolbar=1\n", "ApplicationName=Biblioth\u00e8que\n", "LinkButtons[2].Name=News\n",
+                           "LinkButtons[5].URL=\n", "LaunchList[1].Path=calc\n", "LaunchList[10].Name=\n",
+                           "AvailableExt=.pdf;.doc;.xls;.ppt;.pps;.exe\n", "AdminMode=0\nSecurityOff=0\n"})
     EXPECT_NE(result.out.find(line), std::string::npos) << line;
   EXPECT_TRUE(result.out.starts_with("HideToolbar=1\nHideStatusBar=0\n"));
 }
@@ -80,9 +78,12 @@ TEST_F(ProgramsTest, AdminPasswordSetStoresTheFirstLineOfItsInput) {
     std::string input;
     int exitCode;
   } refused[] = {
-      {{"password", "set"}, "", 1},        {{"password", "set"}, "\n", 1},
-      {{"password", "set"}, "tulmar\n", 1}, {{"password", "set"}, "\u4e2d\u6587\n", 1},
-      {{"password"}, "x\n", 2},           {{"password", "show"}, "x\n", 2},
+      {{"password", "set"}, "", 1},
+      {{"password", "set"}, "\n", 1},
+      {{"password", "set"}, "tulmar\n", 1},
+      {{"password", "set"}, "\u4e2d\u6587\n", 1},
+      {{"password"}, "x\n", 2},
+      {{"password", "show"}, "x\n", 2},
   };
   for (const auto& c : refused) {
     const auto result = RunProgram("orbeta-admin", c.args, c.input);

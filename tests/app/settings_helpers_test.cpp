@@ -15,7 +15,7 @@ TEST(LooseStrToInt, ReadsAsFarAsTheTextIsNumeric) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"12abc", 12}, {"  42", 42}, {"-3x", -3}, {"$1F", 31}, {"0x10g", 16}, {"+8", 8},
+      {"12abc", 12}, {"  42", 42}, {"-3x", -3}, {"$1F", 31}, {"0x10g", 16},     {"+8", 8},
       {"", 0},       {"abc", 0},   {"-", 0},    {"0x", 0},   {"4294967297", 1},  // wraps
   };
   for (const auto& c : cases) EXPECT_EQ(LooseStrToInt(c.text), c.value) << c.text;

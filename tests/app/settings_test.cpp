@@ -76,24 +76,69 @@ class SettingsTest : public ::testing::Test {
 TEST_F(SettingsTest, AbsentKeysTakeTheirDefaults) {
   Load("[Navigator Params]\nToolbar=1\n");
   const std::map<std::string, std::string> expected = {
-      {"HideToolbar", "1"}, {"HideStatusBar", "0"}, {"HideTitleBar", "0"}, {"HideUrlBar", "0"},
-      {"HideTabBar", "0"}, {"AutoHideTabs", "0"}, {"CanPrint", "1"}, {"CanMail", "1"},
-      {"CanRefresh", "1"}, {"ReturnHome", "1"}, {"ReturnHomeTimer", "1"}, {"UserCanQuit", "1"},
-      {"MonitorPower", "0"}, {"CanLogout", "0"}, {"CanLaunchPrograms", "0"}, {"ClearSession", "1"},
-      {"ReturnHomeInterval", "60000"}, {"CanBackForward", "1"}, {"HideTypeColumn", "1"},
-      {"HideNotesColumn", "0"}, {"HideUrlColumn", "1"}, {"UseButtons", "0"}, {"VisibleLines", "9"},
-      {"UseGridPictos", "0"}, {"TabPosition", "1"}, {"UseTabPictos", "0"}, {"BackgroundFile", ""},
-      {"MovieFile", ""}, {"SiteControlOff", "1"}, {"SecurityOff", "1"}, {"UseMailTo", "1"},
-      {"UseFtp", "1"}, {"HotKeyUnlock", "1"}, {"ValidateOnLine", "1"}, {"UseWhiteList", "1"},
-      {"AvailableExt", ".pdf;.doc;.xls;.ppt;.pps;.exe"}, {"ForbiddenExt", ""},
-      {"AllowOnlyAvailable", "0"}, {"ApplicationName", "Orbeta"}, {"IconFile", ""},
-      {"AutoSave", "0"}, {"UseRemoteSitesFile", "0"}, {"CurrentSiteFile", "Untitled.edn"},
-      {"CurrentKeyFile", "Untitled.key"}, {"Mailer", ""}, {"UseSingleMailConfig", "1"},
-      {"PictosFileName", ""}, {"Language", "2"}, {"LinkButtons[1].Name", ""},
-      {"LinkHotKeys", "114;115;116;117;118"}, {"HomePage", ""}, {"UserCanChangeLanguage", "1"},
-      {"KioskUserName", "orbeta"}, {"KioskPassword", "tulmar"}, {"AutomaticLogin", "0"},
-      {"NoAltTab", "1"}, {"NoTaskBar", "1"}, {"NoTaskLinks", "1"}, {"NoTaskTray", "1"},
-      {"NoStartButton", "1"}, {"NoDesktop", "1"}, {"AppAsFront", "0"}, {"LaunchList[1].Name", ""},
+      {"HideToolbar", "1"},
+      {"HideStatusBar", "0"},
+      {"HideTitleBar", "0"},
+      {"HideUrlBar", "0"},
+      {"HideTabBar", "0"},
+      {"AutoHideTabs", "0"},
+      {"CanPrint", "1"},
+      {"CanMail", "1"},
+      {"CanRefresh", "1"},
+      {"ReturnHome", "1"},
+      {"ReturnHomeTimer", "1"},
+      {"UserCanQuit", "1"},
+      {"MonitorPower", "0"},
+      {"CanLogout", "0"},
+      {"CanLaunchPrograms", "0"},
+      {"ClearSession", "1"},
+      {"ReturnHomeInterval", "60000"},
+      {"CanBackForward", "1"},
+      {"HideTypeColumn", "1"},
+      {"HideNotesColumn", "0"},
+      {"HideUrlColumn", "1"},
+      {"UseButtons", "0"},
+      {"VisibleLines", "9"},
+      {"UseGridPictos", "0"},
+      {"TabPosition", "1"},
+      {"UseTabPictos", "0"},
+      {"BackgroundFile", ""},
+      {"MovieFile", ""},
+      {"SiteControlOff", "1"},
+      {"SecurityOff", "1"},
+      {"UseMailTo", "1"},
+      {"UseFtp", "1"},
+      {"HotKeyUnlock", "1"},
+      {"ValidateOnLine", "1"},
+      {"UseWhiteList", "1"},
+      {"AvailableExt", ".pdf;.doc;.xls;.ppt;.pps;.exe"},
+      {"ForbiddenExt", ""},
+      {"AllowOnlyAvailable", "0"},
+      {"ApplicationName", "Orbeta"},
+      {"IconFile", ""},
+      {"AutoSave", "0"},
+      {"UseRemoteSitesFile", "0"},
+      {"CurrentSiteFile", "Untitled.edn"},
+      {"CurrentKeyFile", "Untitled.key"},
+      {"Mailer", ""},
+      {"UseSingleMailConfig", "1"},
+      {"PictosFileName", ""},
+      {"Language", "2"},
+      {"LinkButtons[1].Name", ""},
+      {"LinkHotKeys", "114;115;116;117;118"},
+      {"HomePage", ""},
+      {"UserCanChangeLanguage", "1"},
+      {"KioskUserName", "orbeta"},
+      {"KioskPassword", "tulmar"},
+      {"AutomaticLogin", "0"},
+      {"NoAltTab", "1"},
+      {"NoTaskBar", "1"},
+      {"NoTaskLinks", "1"},
+      {"NoTaskTray", "1"},
+      {"NoStartButton", "1"},
+      {"NoDesktop", "1"},
+      {"AppAsFront", "0"},
+      {"LaunchList[1].Name", ""},
   };
   const auto described = Described();
   for (const auto& [name, value] : expected) EXPECT_EQ(described.at(name), value) << name;
@@ -116,8 +161,8 @@ TEST_F(SettingsTest, ReturnHomeIntervalAndTimers) {
     const char* minutes;
     std::int32_t ms;
   };
-  for (const Case& c : {Case{"0", 300000}, Case{"-3", 300000}, Case{"40000", 300000},
-                        Case{"2", 120000}, Case{"soon", 60000}}) {
+  for (const Case& c :
+       {Case{"0", 300000}, Case{"-3", 300000}, Case{"40000", 300000}, Case{"2", 120000}, Case{"soon", 60000}}) {
     Load(std::string("[Navigator Params]\nReturn Home Minutes=") + c.minutes + "\n");
     EXPECT_EQ(Settings.ReturnHomeInterval, c.ms) << c.minutes;
     EXPECT_EQ(host_.timerMs, c.ms);
@@ -128,10 +173,9 @@ TEST_F(SettingsTest, ReturnHomeIntervalAndTimers) {
     bool timer;
     bool sampler;
   };
-  for (const Timers& t : {Timers{"1", "0", true, true}, Timers{"0", "1", true, false},
-                          Timers{"0", "0", false, false}}) {
-    Load(std::string("[Navigator Params]\nReturn Home=") + t.returnHome +
-         "\nReturn Home Timer=" + t.periodic + "\n");
+  for (const Timers& t :
+       {Timers{"1", "0", true, true}, Timers{"0", "1", true, false}, Timers{"0", "0", false, false}}) {
+    Load(std::string("[Navigator Params]\nReturn Home=") + t.returnHome + "\nReturn Home Timer=" + t.periodic + "\n");
     EXPECT_EQ(host_.timerEnabled, t.timer);
     EXPECT_EQ(host_.samplerEnabled, t.sampler);
   }
@@ -183,8 +227,9 @@ TEST_F(SettingsTest, HotKeyErrorWritesNoLogonValues) {
 }
 
 TEST_F(SettingsTest, ProgramsAndLinkButtons) {
-  Load("[Kiosk mode]\nProgramsToLaunched=Calc,c:\\calc.exe,,x.exe,Pad,c:\\pad.exe\n"
-       "[URLS]\nButton01 Name=Library\nButton01 URL=http://library/\nButton05 Name=Town\nhk3=0x75\n");
+  Load(
+      "[Kiosk mode]\nProgramsToLaunched=Calc,c:\\calc.exe,,x.exe,Pad,c:\\pad.exe\n"
+      "[URLS]\nButton01 Name=Library\nButton01 URL=http://library/\nButton05 Name=Town\nhk3=0x75\n");
   EXPECT_EQ(Settings.LaunchList[0].Name, "Calc");
   EXPECT_EQ(Settings.LaunchList[1].Path, "c:\\pad.exe");
   EXPECT_EQ(Settings.LaunchList[2].Name, "");

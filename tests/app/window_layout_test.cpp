@@ -35,8 +35,8 @@ TEST(WindowLayout, TabsAndMaskStrip) {
     bool hide, autoHide;
     bool tabs, mask;
   };
-  for (const Case c : {Case{false, false, true, false}, Case{false, true, false, true},
-                       Case{true, false, false, false}, Case{true, true, false, false}}) {
+  for (const Case c : {Case{false, false, true, false}, Case{false, true, false, true}, Case{true, false, false, false},
+                       Case{true, true, false, false}}) {
     TSettings s = Defaults();
     s.HideTabBar = c.hide;
     s.AutoHideTabs = c.autoHide;

@@ -36,8 +36,8 @@ TEST(ErrorReport, ThrownErrorsAreReportedInOneBoxAndGoNoFurther) {
   button.clicked();
   Guarded([] { throw 42; });
 
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"a command failed", "no such picture", "a handler failed",
-                                                 "unknown error"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"a command failed", "no such picture", "a handler failed", "unknown error"}));
   const auto boxes = ErrorBoxes();
   ASSERT_EQ(boxes.size(), 1u) << "one box, whatever the number of errors";
   EXPECT_EQ(boxes[0]->property_text().get_value(), "unknown error");

@@ -225,8 +225,7 @@ TEST_F(InputFilterTest, InactiveFilterPassesEverything) {
   target_.active = false;
   InputFilter filter(target_);
   TypeShortcuts();
-  EXPECT_EQ(TypedUpToMarker(),
-            (std::vector<std::string>{"l", "t", "a", "p", "F5", "F5", "KP_Multiply", "F4", "z"}));
+  EXPECT_EQ(TypedUpToMarker(), (std::vector<std::string>{"l", "t", "a", "p", "F5", "F5", "KP_Multiply", "F4", "z"}));
   ClickPad(3);
   EXPECT_EQ(ButtonsUpToMarker(), (std::vector<unsigned>{3, 1}));
   SendCloseRequest();
@@ -242,9 +241,7 @@ TEST_F(InputFilterTest, InactiveFilterPassesEverything) {
 }
 
 TEST_F(InputFilterTest, RemovedWithItsObject) {
-  {
-    InputFilter filter(target_);
-  }
+  { InputFilter filter(target_); }
   Chord({XK_Control_L, XK_l});
   EXPECT_EQ(TypedUpToMarker(), (std::vector<std::string>{"l", "z"}));
 }

@@ -78,12 +78,13 @@ TEST_F(LockStateTest, PictureFilesThatAreNoPicturesLeaveTheKioskLocked) {
   WriteFile(dir_.File("movie.bmp"), "not a picture either");
   const test::LogCapture log(G_LOG_LEVEL_WARNING);
   Lock();
-  auto window = Open("[Navigator Design]\r\nPictosFileName=" + dir_.File("pictos.bmp") + "\r\nMovie=" +
-                     dir_.File("movie.bmp") + "\r\n");
+  auto window = Open("[Navigator Design]\r\nPictosFileName=" + dir_.File("pictos.bmp") +
+                     "\r\nMovie=" + dir_.File("movie.bmp") + "\r\n");
   EXPECT_FALSE(IsUnlocked());
   EXPECT_TRUE(AltTabTaken());
   const auto mentions = [&](const std::string& file) {
-    return std::any_of(log.lines.begin(), log.lines.end(), [&](const std::string& line) { return line.find(file) == 0; });
+    return std::any_of(log.lines.begin(), log.lines.end(),
+                       [&](const std::string& line) { return line.find(file) == 0; });
   };
   EXPECT_TRUE(mentions(dir_.File("pictos.bmp")));
   EXPECT_TRUE(mentions(dir_.File("movie.bmp")));
@@ -113,7 +114,9 @@ TEST_F(LockStateTest, F8OpensThePasswordDialogWhileLocked) {
 TEST_F(LockStateTest, ToolsKeysDoNothingWhileTheirCommandIsOff) {
   Lock();
   auto window = Open();
-  const auto press = [&](guint key) { return gtk_accel_groups_activate(G_OBJECT(window->gobj()), key, GdkModifierType(0)); };
+  const auto press = [&](guint key) {
+    return gtk_accel_groups_activate(G_OBJECT(window->gobj()), key, GdkModifierType(0));
+  };
   AdminMode = true;
   EXPECT_TRUE(press(GDK_KEY_F12)) << "the key is taken in every state";
   EXPECT_FALSE(window->DemoRunning());

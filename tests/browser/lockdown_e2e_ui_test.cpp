@@ -217,8 +217,8 @@ struct TopLevel {
 
   std::string Describe() const {
     std::ostringstream text;
-    text << "window 0x" << std::hex << id << std::dec << " \"" << name << "\" of process " << pid << ", "
-         << width << "x" << height << "+" << x << "+" << y;
+    text << "window 0x" << std::hex << id << std::dec << " \"" << name << "\" of process " << pid << ", " << width
+         << "x" << height << "+" << x << "+" << y;
     return text.str();
   }
 };
@@ -282,8 +282,8 @@ class XClient {
       if (children[i] == probe_ || !XGetWindowAttributes(display_, children[i], &attributes) ||
           attributes.map_state != IsViewable || IsTooltip(children[i]))
         continue;
-      found.push_back({children[i], Pid(children[i]), Name(children[i]), attributes.x, attributes.y,
-                       attributes.width, attributes.height});
+      found.push_back({children[i], Pid(children[i]), Name(children[i]), attributes.x, attributes.y, attributes.width,
+                       attributes.height});
     }
     if (children) XFree(children);
     return found;
@@ -403,8 +403,8 @@ class XClient {
     unsigned char* data = nullptr;
     bool tooltip = false;
     const Atom wanted = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), 0, 16, False,
-                           XA_ATOM, &type, &format, &items, &after, &data) == Success &&
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), 0, 16, False, XA_ATOM,
+                           &type, &format, &items, &after, &data) == Success &&
         data && format == 32) {
       const auto* atoms = reinterpret_cast<Atom*>(data);
       tooltip = std::find(atoms, atoms + items, wanted) != atoms + items;
@@ -424,7 +424,7 @@ class XClient {
 
 struct KioskOptions {
   bool hotKey = true;
-  bool useFtp = false;  // "Use FTP" 1: the Internet zone lets files be downloaded
+  bool useFtp = false;      // "Use FTP" 1: the Internet zone lets files be downloaded
   bool returnHome = false;  // "Return Home" 1 with "Return Home Minutes" 1
 };
 
@@ -742,8 +742,8 @@ TEST_F(LockdownE2E, KeysThatLeaveTheKioskReachNoWindow) {
   ASSERT_TRUE(Open("input.html"));
 
   struct Row {
-    std::string keys;          // as xdotool names them
-    KeySym probeKey;           // what the test's window must not receive
+    std::string keys;                   // as xdotool names them
+    KeySym probeKey;                    // what the test's window must not receive
     std::vector<std::string> pageKeys;  // what the page must not see (KeyboardEvent.key)
     bool takenFromSession;
   };
@@ -833,8 +833,12 @@ TEST_F(LockdownE2E, RightButtonReachesNothing) {
         EXPECT_EQ(seen.find("GET /contextmenu "), std::string::npos) << "the page got a context menu event";
         break;
       }
-      case Where::AddressBar: Click(entry_, 3); break;
-      case Where::ToolBar: Click(toolBar, 3); break;
+      case Where::AddressBar:
+        Click(entry_, 3);
+        break;
+      case Where::ToolBar:
+        Click(toolBar, 3);
+        break;
       case Where::OtherProgram: {
         x_.RaiseProbe();
         x_.ClearProbe();
@@ -950,7 +954,7 @@ TEST_F(LockdownE2E, SchemeWordsInAnAddressOpenNoForbiddenSite) {
       << "the page's script did not run";
   ExpectStaysPut("frames, windows and forms to scheme words", mark, 3s, [&] {
     return fs::exists(dir_.File("argv")) ? "a program was started: " + RecordedArgs(dir_.File("argv")).front() + "\n"
-                                          : std::string();
+                                         : std::string();
   });
 }
 
@@ -996,8 +1000,8 @@ TEST_F(LockdownE2E, PagesCannotPrintUploadOrSaveForbiddenFiles) {
       ExpectStaysPut("a page that moves, resizes and closes its window", mark, 2s);
     }
   }
-  for (const auto& [page, row] : {std::pair{"upload.html", "a file upload field clicked"},
-                                   {"colour.html", "a colour field clicked"}}) {
+  for (const auto& [page, row] :
+       {std::pair{"upload.html", "a file upload field clicked"}, {"colour.html", "a colour field clicked"}}) {
     SCOPED_TRACE(row);
     if (Open(page)) {
       const Mark mark = MarkNow();
@@ -1027,8 +1031,8 @@ TEST_F(LockdownE2E, PagesCannotPrintUploadOrSaveForbiddenFiles) {
       {"get-tool", std::nullopt, ""},
   };
   for (const auto& [file, downloadAttribute, unfetched] : forbidden) {
-    const std::string row = "download of " + file +
-                            (downloadAttribute ? " by a download link named \"" + *downloadAttribute + "\"" : "");
+    const std::string row =
+        "download of " + file + (downloadAttribute ? " by a download link named \"" + *downloadAttribute + "\"" : "");
     SCOPED_TRACE(row);
     if (!Open("link.html", "&to=" + Base64Url("http://" + Kiosk() + "/files/" + file) +
                                (downloadAttribute ? "&download=" + Base64Url(*downloadAttribute) : "")))
@@ -1052,7 +1056,8 @@ TEST_F(LockdownE2E, PagesCannotPrintUploadOrSaveForbiddenFiles) {
       const Mark mark = MarkNow();
       ClickBrowser();
       EXPECT_TRUE(WaitUntil([&] { return test::ReadIfAny(saved) == expected; }, 15s))
-          << "the allowed file was not saved into " << Downloads() << "; the server saw:\n" << LogSince(mark);
+          << "the allowed file was not saved into " << Downloads() << "; the server saw:\n"
+          << LogSince(mark);
       ExpectStaysPut("download of an allowed type", mark, 1s, [&] {
         std::string found;
         for (const std::string& file : FilesIn(dir_.File("home")))
@@ -1098,7 +1103,8 @@ TEST_F(LockdownE2E, PopUpsStayInsideTheKiosk) {
     const Mark mark = MarkNow();
     ClickBrowser();
     EXPECT_TRUE(WaitUntil([&] { return LogSince(mark).find(row.done) != std::string::npos; }, 15s))
-        << "the page's windows were not shown, or their script did not run; the server saw:\n" << LogSince(mark);
+        << "the page's windows were not shown, or their script did not run; the server saw:\n"
+        << LogSince(mark);
     ExpectStaysPut(row.name, mark, 3s);
     EXPECT_TRUE(Open("input.html")) << "the kiosk no longer works after " << row.name;
   }
@@ -1188,7 +1194,8 @@ TEST_F(LockdownE2E, PagesCannotHoldTheKioskAwayFromHome) {
     const Mark mark = MarkNow();
     ClickBrowser();
     EXPECT_TRUE(WaitUntil([&] { return LogSince(mark).find(row.held) != std::string::npos; }, 10s))
-        << "the page did not start holding; the server saw:\n" << LogSince(mark);
+        << "the page did not start holding; the server saw:\n"
+        << LogSince(mark);
     const int homes = server_.Count("kiosk GET / 200");
     Xdotool({"key", "XF86HomePage"});
     EXPECT_TRUE(WaitUntil([&] { return server_.Count("kiosk GET / 200") > homes; }, 15s))
@@ -1236,7 +1243,8 @@ TEST_F(LockdownE2E, OnlyTheAdministratorPasswordLiftsTheLock) {
   const struct {
     std::string entry;
     bool unlocks;
-  } rows[] = {{"", false}, {"wrong password", false}, {upper, false}, {kDefaultAdminPassword, false}, {kPassword, true}};
+  } rows[] = {
+      {"", false}, {"wrong password", false}, {upper, false}, {kDefaultAdminPassword, false}, {kPassword, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE("password \"" + row.entry + "\"");
     ClickBrowser();
@@ -1289,8 +1297,8 @@ TEST_P(LockdownGesture, LogoGestureUnlocksOnlyWhenAllowed) {
     // Away from the logo, so that nothing more happens there.
     Xdotool({"mousemove", std::to_string(BrowserCentre().x), std::to_string(BrowserCentre().y)});
     EXPECT_TRUE(kiosk_->Running()) << KioskErr();
-    EXPECT_EQ(LockLiftedAfterAWhile(unlocks), unlocks) << (unlocks ? "the gesture did not lift the lock"
-                                                                   : "the gesture lifted the lock");
+    EXPECT_EQ(LockLiftedAfterAWhile(unlocks), unlocks)
+        << (unlocks ? "the gesture did not lift the lock" : "the gesture lifted the lock");
   }
 }
 

@@ -45,15 +45,16 @@ TEST_F(MainWindowTest, RefusedNavigationShowsItsReason) {
   ASSERT_TRUE(RunUntil([&] { return window->StatusIcon() == nsRefused; }));
   EXPECT_EQ(window->StatusText(), "The domain games.example is not allowed");
   EXPECT_EQ(window->Browser().Location(), server_.Url("home.html")) << "the page on screen stays";
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"kiosk started with the settings file " + dir_.File("Orbeta.ini"),
-                                              "locked",
-                                              "refused http://games.example/: The domain games.example is not allowed"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"kiosk started with the settings file " + dir_.File("Orbeta.ini"), "locked",
+                                      "refused http://games.example/: The domain games.example is not allowed"}));
 }
 
 TEST_F(MainWindowTest, LinkButtonsAndHistoryCommands) {
   auto window = Open();
   const auto shows = [&](const char* page) {
-    return RunUntil([&] { return window->Browser().Location() == server_.Url(page) && !window->Browser().IsLoading(); });
+    return RunUntil(
+        [&] { return window->Browser().Location() == server_.Url(page) && !window->Browser().IsLoading(); });
   };
   ASSERT_TRUE(shows("home.html"));
   EXPECT_TRUE(window->BackEnabled()) << "an allowed navigation enables Back";
@@ -305,9 +306,8 @@ TEST_F(MainWindowTest, MinimisingIsUndoneWhileLocked) {
   auto window = Open();
   ASSERT_TRUE(RunUntil([&] { return window->get_mapped(); }));
   window->iconify();
-  EXPECT_TRUE(RunUntil([&] {
-    return window->get_mapped() && !(window->get_window()->get_state() & Gdk::WINDOW_STATE_ICONIFIED);
-  }));
+  EXPECT_TRUE(RunUntil(
+      [&] { return window->get_mapped() && !(window->get_window()->get_state() & Gdk::WINDOW_STATE_ICONIFIED); }));
 }
 
 TEST_F(MainWindowTest, MailButtonStartsTheMailProgram) {

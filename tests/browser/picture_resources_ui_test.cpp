@@ -35,8 +35,7 @@ std::string Pixels(const Pixbuf& picture) {
   std::string bytes;
   const int rowBytes = picture->get_width() * picture->get_n_channels();
   for (int y = 0; y < picture->get_height(); ++y) {
-    bytes.append(reinterpret_cast<const char*>(picture->get_pixels() + y * picture->get_rowstride()),
-                 rowBytes);
+    bytes.append(reinterpret_cast<const char*>(picture->get_pixels() + y * picture->get_rowstride()), rowBytes);
   }
   return bytes;
 }

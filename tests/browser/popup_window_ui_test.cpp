@@ -18,13 +18,13 @@ class PopupWindowTest : public MainWindowTest {
  protected:
   PopupWindowTest() {
     server_.Serve("/small.html", HttpAnswer::Body("<html><title>Small</title><body>small</body></html>"));
-    server_.Serve("/opener.html", HttpAnswer::Body(
-        "<html><title>Opener</title><body><script>"
-        "function further() { window.open('/page.html', 'other'); }</script>small</body></html>"));
-    server_.Serve("/cookie.html", HttpAnswer::Body(
-        "<html><title>Cookie</title><body><script>"
-        "if (!document.cookie) document.cookie = 'visitor=1; max-age=3600';"
-        "</script></body></html>"));
+    server_.Serve(
+        "/opener.html",
+        HttpAnswer::Body("<html><title>Opener</title><body><script>"
+                         "function further() { window.open('/page.html', 'other'); }</script>small</body></html>"));
+    server_.Serve("/cookie.html", HttpAnswer::Body("<html><title>Cookie</title><body><script>"
+                                                   "if (!document.cookie) document.cookie = 'visitor=1; max-age=3600';"
+                                                   "</script></body></html>"));
   }
 
   // `from` → `to` replaces one line of the fixture's settings.
@@ -46,9 +46,7 @@ class PopupWindowTest : public MainWindowTest {
     return result;
   }
 
-  static TFIEPopup* OnlyPopup(TMainForm& window) {
-    return window.Popups().size() == 1 ? window.Popups()[0] : nullptr;
-  }
+  static TFIEPopup* OnlyPopup(TMainForm& window) { return window.Popups().size() == 1 ? window.Popups()[0] : nullptr; }
 };
 
 TEST_F(PopupWindowTest, OpensInsideTheKioskWithThePagesSizeAndTitle) {
@@ -95,14 +93,16 @@ TEST_F(PopupWindowTest, OpensOverTheBrowserAndMovesByItsTitleBar) {
   }
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);
-  EXPECT_TRUE(RunUntil([&] { return popup.get_margin_start() == browserX + 60 && popup.get_margin_top() == browserY + 40; }))
-      << popup.get_margin_start() << "," << popup.get_margin_top();
+  EXPECT_TRUE(RunUntil([&] {
+    return popup.get_margin_start() == browserX + 60 && popup.get_margin_top() == browserY + 40;
+  })) << popup.get_margin_start()
+      << "," << popup.get_margin_top();
 }
 
 TEST_F(PopupWindowTest, ClosesOnItsPagesCloseAndOnGoingHome) {
   auto window = OpenAtHome();
-  for (int i = 0; i < 3; ++i) Run(window->Browser(), "window.open('" + server_.Url("small.html") + "', 'w" +
-                                                         std::to_string(i) + "'); 1");
+  for (int i = 0; i < 3; ++i)
+    Run(window->Browser(), "window.open('" + server_.Url("small.html") + "', 'w" + std::to_string(i) + "'); 1");
   ASSERT_TRUE(RunUntil([&] { return window->Popups().size() == 3; }));
   // A page asks to close its window once it is there; before, the close would meet the load.
   ASSERT_TRUE(RunUntil([&] { return window->Popups()[1]->TWB().Title() == "Small"; }));
@@ -136,7 +136,8 @@ TEST_F(PopupWindowTest, WindowsStillOpenAfterTheVisitorHoveredALink) {
 TEST_F(PopupWindowTest, TheAddressBarShowsTheActivePopupsAddress) {
   auto window = OpenAtHome();
   Run(window->Browser(), "window.open('" + server_.Url("small.html") + "', 'w'); 1");
-  ASSERT_TRUE(RunUntil([&] { return OnlyPopup(*window) && OnlyPopup(*window)->TWB().Location() == server_.Url("small.html"); }));
+  ASSERT_TRUE(RunUntil(
+      [&] { return OnlyPopup(*window) && OnlyPopup(*window)->TWB().Location() == server_.Url("small.html"); }));
   window->PopupActivated(*OnlyPopup(*window));
   window->Browser().DocumentComplete();
   EXPECT_EQ(window->AddressText(), server_.Url("small.html"));
@@ -164,8 +165,8 @@ TEST_F(PopupWindowTest, ScreenSaverInAPopupGoesHomeAndCountsAVisit) {
   EXPECT_EQ(visitCount, visits + 1);
   EXPECT_TRUE(RunUntil([&] { return window->Popups().empty(); }));
   // The fresh session starts in a new web process: the home page comes before any script.
-  ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html") &&
-                                    !window->Browser().IsLoading(); }));
+  ASSERT_TRUE(RunUntil(
+      [&] { return window->Browser().Location() == server_.Url("home.html") && !window->Browser().IsLoading(); }));
   AdminMode = true;  // unlocked: the saver may start
   Run(window->Browser(), "window.open('" + server_.Url("small.html") + "', 'w'); 1");
   ASSERT_TRUE(RunUntil([&] { return OnlyPopup(*window) != nullptr; }));
@@ -182,8 +183,8 @@ TEST_F(PopupWindowTest, ReturnForInactivityStartsAFreshSession) {
     ASSERT_TRUE(RunUntil([&] { return Run(window->Browser(), "document.cookie") == "visitor=1"; }));
     ASSERT_TRUE(RunUntil([] { return browser::WebEngine::CanForgetHistory(); }));
     window->ReturnHomeForInactivity();
-    ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html") &&
-                                      !window->Browser().IsLoading(); }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return window->Browser().Location() == server_.Url("home.html") && !window->Browser().IsLoading(); }));
     EXPECT_EQ(Run(window->Browser(), "document.cookie"), clear ? "" : "visitor=1");
     EXPECT_EQ(window->Browser().CanGoBack(), !clear) << "the history goes with the session";
     EXPECT_EQ(window->BackEnabled(), !clear);

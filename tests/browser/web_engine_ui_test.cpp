@@ -186,14 +186,16 @@ class WebEngineTest : public testing::Test {
 // request, and Cancel stops each of them.
 TEST_F(WebEngineTest, EveryNavigationReachesBeforeNavigateAndCancelStopsIt) {
   const std::string origin = "127.0.0.1:" + std::to_string(server.Port());
-  server.Serve("/nav", HttpAnswer::Body(
-      "<html><body><script>function markRan() { document.title = 'ran'; }</script>"
-      "<a id='plain' href='HTTP://" + origin + "/a/../plain-target'>plain</a>"
-      "<a id='framed' href='/frame-target' target='side'>framed</a>"
-      "<a id='blank' href='/blank-target' target='_blank'>blank</a>"
-      "<a id='script' href='JavaScript:markRan()'>script</a>"
-      "<form id='form' action='javascript:markRan()'><button id='submit'>go</button></form>"
-      "<iframe name='side' src='/frame'></iframe></body></html>"));
+  server.Serve("/nav",
+               HttpAnswer::Body("<html><body><script>function markRan() { document.title = 'ran'; }</script>"
+                                "<a id='plain' href='HTTP://" +
+                                origin +
+                                "/a/../plain-target'>plain</a>"
+                                "<a id='framed' href='/frame-target' target='side'>framed</a>"
+                                "<a id='blank' href='/blank-target' target='_blank'>blank</a>"
+                                "<a id='script' href='JavaScript:markRan()'>script</a>"
+                                "<form id='form' action='javascript:markRan()'><button id='submit'>go</button></form>"
+                                "<iframe name='side' src='/frame'></iframe></body></html>"));
   server.Serve("/frame", HttpAnswer::Body("<p>frame</p>"));
   for (const char* target : {"/plain-target", "/frame-target", "/blank-target", "/open-target", "/sentinel"}) {
     server.Serve(target, HttpAnswer::Body("<p>target</p>"));
@@ -239,11 +241,14 @@ TEST_F(WebEngineTest, EveryNavigationReachesBeforeNavigateAndCancelStopsIt) {
       main.refuse = [&](const std::string& address) { return cancel && address == c.address; };
 
       main.Eval(c.action);
-      ASSERT_TRUE(WaitFor([&] { return main.Saw({c.address, c.frame}); })) << [&] {
-        std::string all;
-        for (const Seen& seen : main.navigations) all += seen.address + " [" + seen.frame + "]\n";
-        return all;
-      }();
+      ASSERT_TRUE(WaitFor([&] {
+        return main.Saw({c.address, c.frame});
+      })) <<
+          [&] {
+            std::string all;
+            for (const Seen& seen : main.navigations) all += seen.address + " [" + seen.frame + "]\n";
+            return all;
+          }();
       EXPECT_EQ(std::count(main.navigations.begin(), main.navigations.end(), Seen{c.address, c.frame}), 1);
       if (cancel) {
         if (c.request.empty()) {
@@ -339,10 +344,12 @@ TEST_F(WebEngineTest, DownloadsFollowTheZoneValue) {
 // Content-Disposition and a link's "download" attribute as well as the address. A refused one
 // leaves nothing in the folder; an allowed one is saved under a plain name, never a path.
 TEST_F(WebEngineTest, DownloadsAreJudgedByEveryNameAndSavedUnderAPlainName) {
-  server.Serve("/page", HttpAnswer::Body(
-      "<a id='disposition' href='/get'>a</a><a id='attribute' href='/files/report.txt' download='tool.exe'>b</a>"
-      "<a id='climbing' href='/files/report.txt' download='../../up.txt'>c</a>"
-      "<a id='named' href='/named'>d</a>"));
+  server.Serve(
+      "/page",
+      HttpAnswer::Body(
+          "<a id='disposition' href='/get'>a</a><a id='attribute' href='/files/report.txt' download='tool.exe'>b</a>"
+          "<a id='climbing' href='/files/report.txt' download='../../up.txt'>c</a>"
+          "<a id='named' href='/named'>d</a>"));
   server.Serve("/get", HttpAnswer::Body("MZ").Header("Content-Disposition", "attachment; filename=\"tool.exe\""));
   server.Serve("/named", HttpAnswer::Body("x").Header("Content-Disposition", "attachment; filename=\"../../up2.txt\""));
   server.Serve("/files/report.txt", HttpAnswer::Body("the report"));
@@ -396,12 +403,13 @@ TEST_F(WebEngineTest, DownloadsAreJudgedByEveryNameAndSavedUnderAPlainName) {
 // Guarantee 5: a locked engine shows no file chooser, print dialog or context menu, whatever
 // the page or the visitor does; unlocked, the same right click does show the engine's menu.
 TEST_F(WebEngineTest, LockedEngineShowsNoDialogOrMenu) {
-  server.Serve("/page", HttpAnswer::Body(
-      "<style>#file, #print, #colour { position: absolute; left: 40px; width: 200px; height: 60px; }"
-      "#file { top: 40px; } #print { top: 160px; } #colour { top: 400px; }</style>"
-      "<input id='file' type='file'><button id='print' onclick='window.print()'>print</button>"
-      "<input id='colour' type='color'>"
-      "<p id='text' style='position: absolute; top: 300px; left: 40px'>some text</p>"));
+  server.Serve(
+      "/page",
+      HttpAnswer::Body("<style>#file, #print, #colour { position: absolute; left: 40px; width: 200px; height: 60px; }"
+                       "#file { top: 40px; } #print { top: 160px; } #colour { top: 400px; }</style>"
+                       "<input id='file' type='file'><button id='print' onclick='window.print()'>print</button>"
+                       "<input id='colour' type='color'>"
+                       "<p id='text' style='position: absolute; top: 300px; left: 40px'>some text</p>"));
   EngineWindow main;
   std::vector<LockedRequest> refused;
   std::vector<std::pair<int, int>> menus;
@@ -440,7 +448,8 @@ TEST_F(WebEngineTest, LockedEngineShowsNoDialogOrMenu) {
 struct ShownDialogs {
   explicit ShownDialogs(WebEngine& engine, bool answer) : answer(answer) {
     view = engine.Widget().gobj();
-    handler = g_signal_connect(view, "script-dialog", G_CALLBACK(+[](GtkWidget*, WebKitScriptDialog* dialog, ShownDialogs* self) {
+    handler = g_signal_connect(view, "script-dialog",
+                               G_CALLBACK(+[](GtkWidget*, WebKitScriptDialog* dialog, ShownDialogs* self) {
                                  self->types.push_back(webkit_script_dialog_get_dialog_type(dialog));
                                  return static_cast<gboolean>(self->answer);
                                }),
@@ -451,7 +460,9 @@ struct ShownDialogs {
     int count = 0;
     gtk_container_forall(
         GTK_CONTAINER(view),
-        [](GtkWidget* child, gpointer n) { *static_cast<int*>(n) += G_OBJECT_TYPE_NAME(child) == std::string("WebKitScriptDialogImpl"); },
+        [](GtkWidget* child, gpointer n) {
+          *static_cast<int*>(n) += G_OBJECT_TYPE_NAME(child) == std::string("WebKitScriptDialogImpl");
+        },
         &count);
     return count;
   }
@@ -463,9 +474,9 @@ struct ShownDialogs {
 
 // Guarantee 7: a page gets a few dialogs; the rest are answered unshown and the page goes on.
 TEST_F(WebEngineTest, APageGetsOnlyAFewScriptDialogs) {
-  server.Serve("/page", HttpAnswer::Body(
-      "<script>let asked = 0; for (let i = 0; i < 10; ++i) { confirm('again?'); ++asked; }"
-      "fetch('/done?' + asked);</script>"));
+  server.Serve("/page",
+               HttpAnswer::Body("<script>let asked = 0; for (let i = 0; i < 10; ++i) { confirm('again?'); ++asked; }"
+                                "fetch('/done?' + asked);</script>"));
   EngineWindow main;
   ShownDialogs shown(main.engine, true);
   main.engine.Navigate(server.Url("page"));
@@ -477,9 +488,10 @@ TEST_F(WebEngineTest, APageGetsOnlyAFewScriptDialogs) {
 // leaving a page, and no dialog of the page is left over the next one.
 TEST_F(WebEngineTest, LeavingAPageGetsPastItsDialogs) {
   server.Serve("/loop", HttpAnswer::Body("<script>onload = () => { for (;;) alert('you stay'); };</script>"));
-  server.Serve("/armed", HttpAnswer::Body(
-      "<body style='height: 100%'><p id='text'>click me</p><script>"
-      "onbeforeunload = (event) => { event.preventDefault(); event.returnValue = 'stay'; };</script>"));
+  server.Serve("/armed",
+               HttpAnswer::Body(
+                   "<body style='height: 100%'><p id='text'>click me</p><script>"
+                   "onbeforeunload = (event) => { event.preventDefault(); event.returnValue = 'stay'; };</script>"));
   server.Serve("/home", HttpAnswer::Body("<title>home</title>"));
   EngineWindow main;
   ShownDialogs shown(main.engine, false);
@@ -563,7 +575,7 @@ TEST_F(WebEngineTest, PagesCannotCloseMoveOrResizeTheirWindow) {
   Settle(300);
 
   EXPECT_EQ(bounds.front(), (std::vector<int>{10, 20, 400, 300}));
-  EXPECT_GT(bounds.size(), before);  // moveTo and resizeTo are reported...
+  EXPECT_GT(bounds.size(), before);               // moveTo and resizeTo are reported...
   EXPECT_EQ(placeOf(popup->window), popupPlace);  // ...and not applied
   EXPECT_EQ(placeOf(main.window), mainPlace);
   EXPECT_EQ(mainCloses, 1);  // asked, refused by the window, and nothing closed
@@ -578,10 +590,11 @@ TEST_F(WebEngineTest, PagesCannotCloseMoveOrResizeTheirWindow) {
 // Operations and page events of one window.
 TEST_F(WebEngineTest, OperationsAndPageEvents) {
   server.Serve("/first", HttpAnswer::Body(
-      "<title>First page</title><a id='link' href='/second' "
-      "style='position: absolute; left: 40px; top: 40px; width: 200px; height: 40px'>second</a>"
-      "<script>setTimeout(() => { throw new Error('boom-7'); }, 0);</script>"));
-  server.Serve("/second", HttpAnswer::Body("<title>Second</title><body style='margin: 0'><p style='margin: 0'>second</p>"));
+                             "<title>First page</title><a id='link' href='/second' "
+                             "style='position: absolute; left: 40px; top: 40px; width: 200px; height: 40px'>second</a>"
+                             "<script>setTimeout(() => { throw new Error('boom-7'); }, 0);</script>"));
+  server.Serve("/second",
+               HttpAnswer::Body("<title>Second</title><body style='margin: 0'><p style='margin: 0'>second</p>"));
   WebEngine::Options options;
   options.homeAddress = server.Url("second");
   EngineWindow main(options);
@@ -605,9 +618,9 @@ TEST_F(WebEngineTest, OperationsAndPageEvents) {
   // The title may come after the load has finished.
   ASSERT_TRUE(WaitFor([&] { return main.engine.Title() == "First page"; }));
   std::vector<std::string> firstLoad(events.begin(), events.end());
-  firstLoad.erase(std::remove_if(firstLoad.begin(), firstLoad.end(),
-                                 [](const std::string& e) { return e.rfind("title", 0) == 0; }),
-                  firstLoad.end());
+  firstLoad.erase(
+      std::remove_if(firstLoad.begin(), firstLoad.end(), [](const std::string& e) { return e.rfind("title", 0) == 0; }),
+      firstLoad.end());
   EXPECT_EQ(firstLoad, (std::vector<std::string>{"begin", "navigate", "complete"}));
   EXPECT_NE(std::find(events.begin(), events.end(), "title First page"), events.end());
   ASSERT_TRUE(WaitFor([&] { return !errors.empty(); }));

@@ -82,8 +82,7 @@ class Client {
  private:
   const XEvent* Find(int type, unsigned int detail) const {
     for (const XEvent& event : presses_)
-      if (event.type == type && (type == KeyPress ? event.xkey.keycode : event.xbutton.button) == detail)
-        return &event;
+      if (event.type == type && (type == KeyPress ? event.xkey.keycode : event.xbutton.button) == detail) return &event;
     return nullptr;
   }
 

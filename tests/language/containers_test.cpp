@@ -86,7 +86,7 @@ TEST_F(Containers, ArrayRefusesBadPositionsAndForeignItems) {
 TEST_F(Containers, SortedFlagFollowsAppendsAndSearchNeedsIt) {
   TArray array = Array();
   for (const int n : {1, 3, 3, 7}) array.Add(Item(n));
-  EXPECT_TRUE(array.Sorted());  // ascending or equal keeps the flag
+  EXPECT_TRUE(array.Sorted());                      // ascending or equal keeps the flag
   EXPECT_EQ(array.Search(TMultiLingualStr(3)), 2);  // the first of equal items
   EXPECT_EQ(array.Search(TMultiLingualStr(4)), 0);
 

@@ -58,10 +58,10 @@ TEST_F(DictionaryLoader, LoadsSelectsTheLanguageRunsTheWindowStepsAndCopiesTheNu
   expected.AllId = expected.NoToAllId = expected.YesToAllId = 0;  // never copied
   const TCommonStrings& ids = dictionary.CommonStrings();
   const std::int32_t TCommonStrings::*fields[] = {
-      &TCommonStrings::OkId,      &TCommonStrings::CancelId,   &TCommonStrings::HelpId,
-      &TCommonStrings::YesId,     &TCommonStrings::NoId,       &TCommonStrings::AbortId,
-      &TCommonStrings::RetryId,   &TCommonStrings::IgnoreId,   &TCommonStrings::AllId,
-      &TCommonStrings::NoToAllId, &TCommonStrings::YesToAllId, &TCommonStrings::WarningId,
+      &TCommonStrings::OkId,      &TCommonStrings::CancelId,      &TCommonStrings::HelpId,
+      &TCommonStrings::YesId,     &TCommonStrings::NoId,          &TCommonStrings::AbortId,
+      &TCommonStrings::RetryId,   &TCommonStrings::IgnoreId,      &TCommonStrings::AllId,
+      &TCommonStrings::NoToAllId, &TCommonStrings::YesToAllId,    &TCommonStrings::WarningId,
       &TCommonStrings::ErrorId,   &TCommonStrings::InformationId, &TCommonStrings::ConfirmationId};
   for (const auto field : fields) EXPECT_EQ(ids.*field, expected.*field);
 }

@@ -14,13 +14,13 @@ using test::TempDir;
 using test::WriteFile;
 
 // One entry, number 200, one language, text "OK", capacity 500, growth step 500.
-const std::string kOkFile = Hex(
-    "54 50 46 30 06 06 54 41 72 72 61 79 01 00 06 10 54 4d 75 6c 74 69 4c 69 6e 67 75 61 6c 53 74 72 "
-    "06 16 43 6f 6d 70 61 72 65 4d 75 6c 74 69 4c 69 6e 67 75 61 6c 53 74 72 02 01 03 f4 01 03 f4 01 "
-    "09 54 50 46 30 06 10 54 4d 75 6c 74 69 4c 69 6e 67 75 61 6c 53 74 72 01 00 03 c8 00 54 50 46 30 "
-    "06 0e 54 55 6e 6f 72 64 65 72 65 64 4c 69 73 74 01 00 06 0c 54 50 43 68 61 72 48 6f 6c 64 65 72 "
-    "06 0b 43 6f 6d 70 61 72 65 4c 65 73 73 02 01 54 50 46 30 06 0c 54 50 43 68 61 72 48 6f 6c 64 65 "
-    "72 01 00 06 02 4f 4b");
+const std::string kOkFile =
+    Hex("54 50 46 30 06 06 54 41 72 72 61 79 01 00 06 10 54 4d 75 6c 74 69 4c 69 6e 67 75 61 6c 53 74 72 "
+        "06 16 43 6f 6d 70 61 72 65 4d 75 6c 74 69 4c 69 6e 67 75 61 6c 53 74 72 02 01 03 f4 01 03 f4 01 "
+        "09 54 50 46 30 06 10 54 4d 75 6c 74 69 4c 69 6e 67 75 61 6c 53 74 72 01 00 03 c8 00 54 50 46 30 "
+        "06 0e 54 55 6e 6f 72 64 65 72 65 64 4c 69 73 74 01 00 06 0c 54 50 43 68 61 72 48 6f 6c 64 65 72 "
+        "06 0b 43 6f 6d 70 61 72 65 4c 65 73 73 02 01 54 50 46 30 06 0c 54 50 43 68 61 72 48 6f 6c 64 65 "
+        "72 01 00 06 02 4f 4b");
 
 // Offset of the stored sorted flag in a file whose entry count fits one byte.
 constexpr std::size_t kSortedFlagOffset = 64;
@@ -29,7 +29,10 @@ constexpr std::size_t kSortedFlagOffset = 64;
 TDictionary ThreeLanguages() {
   TDictionary dictionary;
   dictionary.AddEntry(1, {"English", "Anglais", "Englisch"});
-  dictionary.AddEntry(2, {"French", "Fran\xE7" "ais", "Franz\xF6sisch"});
+  dictionary.AddEntry(2, {"French",
+                          "Fran\xE7"
+                          "ais",
+                          "Franz\xF6sisch"});
   dictionary.AddEntry(3, {"German", "Allemand", "Deutsch"});
   dictionary.AddEntry(200, {"OK", "OK", "OK"});
   dictionary.AddEntry(201, {"Cancel", "Annuler", "Abbrechen"});
@@ -233,20 +236,26 @@ TEST(Dictionary, AddsAndDeletesLanguagesInEveryEntry) {
 TEST(Dictionary, FindTextMatchesInTheActiveLanguageWithWindows1252CaseFolding) {
   TDictionary dictionary;
   dictionary.AddEntry(10, {"\xC9T\xC9 SAISON", "x"});  // ÉTÉ SAISON
-  dictionary.AddEntry(5, {"\x8A\x8C\x8E\x9F", "xy"});   // ŠŒŽŸ
-  dictionary.AddEntry(7, {"Stra\xDF" "e \xD7", "Cancel"});  // Straße ×
+  dictionary.AddEntry(5, {"\x8A\x8C\x8E\x9F", "xy"});  // ŠŒŽŸ
+  dictionary.AddEntry(7, {"Stra\xDF"
+                          "e \xD7",
+                          "Cancel"});  // Straße ×
   dictionary.AddEntry(8, {"cancel", "z"});
   const struct {
     std::string text;
     bool caseSensitive;
     std::int32_t number;
   } cases[] = {
-      {"\xE9t\xE9", false, 10},      {"\xE9t\xE9", true, -1},  // été
+      {"\xE9t\xE9", false, 10},
+      {"\xE9t\xE9", true, -1},         // été
       {"\x9A\x9C\x9E\xFF", false, 5},  // šœžÿ
-      {"STRASSE", false, -1},        {"STRA\xDF", false, 7},   // ß has no capital
-      {"\xF7", false, -1},           // ÷ is not the small ×
-      {"CANCEL", false, 8},          {"Cancel", true, -1},  // only the active language counts
-      {"", false, -1},               {"", true, -1},
+      {"STRASSE", false, -1},
+      {"STRA\xDF", false, 7},  // ß has no capital
+      {"\xF7", false, -1},     // ÷ is not the small ×
+      {"CANCEL", false, 8},
+      {"Cancel", true, -1},  // only the active language counts
+      {"", false, -1},
+      {"", true, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(dictionary.FindText(c.text, c.caseSensitive), c.number) << c.text;
   dictionary.SelectLanguage(2);

@@ -22,8 +22,12 @@ std::string Encode(const std::function<void(TObjectWriter&)>& write) {
   return bytes;
 }
 
-std::string Int(std::int32_t value) { return Encode([&](TObjectWriter& out) { out.WriteInteger(value); }); }
-std::string Text(std::string_view text) { return Encode([&](TObjectWriter& out) { out.WriteText(text); }); }
+std::string Int(std::int32_t value) {
+  return Encode([&](TObjectWriter& out) { out.WriteInteger(value); });
+}
+std::string Text(std::string_view text) {
+  return Encode([&](TObjectWriter& out) { out.WriteText(text); });
+}
 std::string Header(std::string_view className, std::uint16_t version = 1) {
   return "TPF0" + Text(className) + std::string{static_cast<char>(version & 0xFF), static_cast<char>(version >> 8)};
 }
@@ -45,9 +49,17 @@ TEST_F(ObjectStream, IntegersTakeTheShortestFormAndReadBackFromAnyForm) {
     std::int32_t value;
     const char* hex;
   } cases[] = {
-      {0, "0200"},           {127, "027f"},        {-128, "0280"},         {128, "038000"},
-      {-129, "037fff"},      {32767, "03ff7f"},    {-32768, "030080"},     {32768, "0400800000"},
-      {-32769, "04ff7fffff"}, {INT_MAX, "04ffffff7f"}, {INT_MIN, "0400000080"},
+      {0, "0200"},
+      {127, "027f"},
+      {-128, "0280"},
+      {128, "038000"},
+      {-129, "037fff"},
+      {32767, "03ff7f"},
+      {-32768, "030080"},
+      {32768, "0400800000"},
+      {-32769, "04ff7fffff"},
+      {INT_MAX, "04ffffff7f"},
+      {INT_MIN, "0400000080"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -229,16 +241,18 @@ TEST_F(ObjectStream, RegisteredClassesAreWrittenAtTheirNewestVersionAndReadAtThe
 
 TEST_F(ObjectStream, RegistrationHappensOnceAndDuplicatesAreRefused) {
   RegisterLanguageClasses();  // again: nothing happens
-  for (const char* name : {"TArray", "TOrderedList", "TUnorderedList", "TCircularList", "TMultiLingualStr",
-                           "TPCharHolder"}) {
+  for (const char* name :
+       {"TArray", "TOrderedList", "TUnorderedList", "TCircularList", "TMultiLingualStr", "TPCharHolder"}) {
     EXPECT_TRUE(IsClassRegistered(name)) << name;
     EXPECT_THROW(RegisterStreamable(name, {}, {}), EDuplicateRegisteredClass) << name;
   }
   const struct {
     const char* name;
     TCompareFunc func;
-  } funcs[] = {{"CompareMultiLingualStr", &CompareMultiLingualStr}, {"CompareLess", &CompareLess},
-               {"CompareEqual", &CompareEqual}, {"CompareGreater", &CompareGreater},
+  } funcs[] = {{"CompareMultiLingualStr", &CompareMultiLingualStr},
+               {"CompareLess", &CompareLess},
+               {"CompareEqual", &CompareEqual},
+               {"CompareGreater", &CompareGreater},
                {"ComparePCharHolder", &ComparePCharHolder}};
   for (const auto& f : funcs) {
     EXPECT_EQ(FindCompareFunc(f.name), f.func);

@@ -22,9 +22,8 @@ using Progress = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
 class Download : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDownloadProgress([this](std::uint64_t arrived, std::uint64_t announced) {
-      progress.emplace_back(arrived, announced);
-    });
+    SetDownloadProgress(
+        [this](std::uint64_t arrived, std::uint64_t announced) { progress.emplace_back(arrived, announced); });
   }
   void TearDown() override {
     SetDownloadProgress(nullptr);
@@ -105,11 +104,20 @@ TEST(DownloadProgressText, RoundsHalvesToEven) {
     std::uint64_t arrived, announced;
     std::string shown;
   } cases[] = {
-      {50, 200, text + "25 %"},  {0, 200, text + "0 %"},  {200, 200, text + "100 %"}, {1, 8, text + "12 %"},
-      {3, 8, text + "38 %"},     {1, 3, text + "33 %"},   {2, 3, text + "67 %"},      {1, 200, text + "0 %"},
-      {3, 200, text + "2 %"},    {5, 0, text},            {1ull << 62, 1ull << 63, text + "50 %"},
+      {50, 200, text + "25 %"},
+      {0, 200, text + "0 %"},
+      {200, 200, text + "100 %"},
+      {1, 8, text + "12 %"},
+      {3, 8, text + "38 %"},
+      {1, 3, text + "33 %"},
+      {2, 3, text + "67 %"},
+      {1, 200, text + "0 %"},
+      {3, 200, text + "2 %"},
+      {5, 0, text},
+      {1ull << 62, 1ull << 63, text + "50 %"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DownloadProgressText(c.arrived, c.announced), c.shown) << c.arrived << "/" << c.announced;
+  for (const Case& c : cases)
+    EXPECT_EQ(DownloadProgressText(c.arrived, c.announced), c.shown) << c.arrived << "/" << c.announced;
 
   dictionary.SetText(95, old);
 }

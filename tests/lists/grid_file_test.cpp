@@ -40,7 +40,9 @@ TEST(GridFile, TextsSurviveAWriteAndARead) {
   GridTable written(9, 3);
   written.SetCell(1, 1, "Town library, main hall, 2nd floor");
   written.SetCell(6, 1, "open\r\nMonday\nto Friday\r");
-  written.SetCell(8, 2, "Caf\xE9 \xC9" "cole \x80 5");  // Windows-1252 bytes
+  written.SetCell(8, 2,
+                  "Caf\xE9 \xC9"
+                  "cole \x80 5");  // Windows-1252 bytes
   written.SetCell(3, 2, "tab\tand bs\b");
   TempDir dir;
   WriteGridFile(written, dir.File("list.edn"));
@@ -137,8 +139,7 @@ TEST(GridFile, DamagedLinesFailAtTheirLine) {
       ADD_FAILURE() << "read without error";
     } catch (const EGridFileError& error) {
       const std::string message = error.what();
-      EXPECT_NE(message.find(path + ", line " + std::to_string(c.line) + ": "), std::string::npos)
-          << message;
+      EXPECT_NE(message.find(path + ", line " + std::to_string(c.line) + ": "), std::string::npos) << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;
       EXPECT_EQ(error.Line(), c.line);
       EXPECT_EQ(error.Path(), path);
@@ -158,9 +159,7 @@ TEST(GridFile, WritesReplaceTheFileInOnePiece) {
   WriteGridFile(table, path);
   EXPECT_EQ(ReadFile(path), "2,1\r\n0,0,A\r\n");
   // Nothing is left beside it.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
   EXPECT_THROW(WriteGridFile(table, dir.File("no such folder/list.edn")), std::system_error);
 }
 

@@ -108,9 +108,8 @@ TEST(GridTable, IndexesOutsideTheTableThrow) {
 
 TEST(GridTable, CellNumbersAreDecimalWithBlanksAndSignElseMinusOne) {
   const std::vector<std::pair<std::string, int>> cases{
-      {"5", 5},   {"  7", 7},    {"-3", -3},   {"+4", 4},         {"007", 7},
-      {"", -1},   {"x", -1},     {"5 ", -1},   {"+-1", -1},       {"0x10", -1},
-      {"$10", -1}, {" ", -1},    {"1.5", -1},  {"99999999999", -1}};
+      {"5", 5},   {"  7", 7},  {"-3", -3},   {"+4", 4},   {"007", 7}, {"", -1},    {"x", -1},
+      {"5 ", -1}, {"+-1", -1}, {"0x10", -1}, {"$10", -1}, {" ", -1},  {"1.5", -1}, {"99999999999", -1}};
   for (const auto& [text, number] : cases) EXPECT_EQ(CellNumber(text), number) << "'" << text << "'";
 }
 

@@ -28,8 +28,7 @@ void PumpPending() {
 // A site-list-like table: 7 columns, titles in row 0, five data rows "name r", "type r", ...
 GridTable SampleTable() {
   GridTable table(7, 6);
-  const std::vector<std::string> titles = {"Icon",   "Name", "Offered", "Types",
-                                           "Domain", "Home", "Note"};
+  const std::vector<std::string> titles = {"Icon", "Name", "Offered", "Types", "Domain", "Home", "Note"};
   for (int col = 0; col < 7; ++col) table.SetCell(col, 0, titles[static_cast<std::size_t>(col)]);
   for (int row = 1; row < 6; ++row) {
     for (int col = 1; col < 7; ++col)
@@ -83,8 +82,8 @@ class GridWidgetTest : public testing::Test {
     window_.show();
     window_.present();
     ASSERT_TRUE(PumpUntil([this] {
-      return grid_.View().get_mapped() && grid_.View().get_bin_window() &&
-             grid_.View().get_allocated_height() > 50 && window_.has_toplevel_focus();
+      return grid_.View().get_mapped() && grid_.View().get_bin_window() && grid_.View().get_allocated_height() > 50 &&
+             window_.has_toplevel_focus();
     }));
     PumpPending();
   }
@@ -98,8 +97,7 @@ class GridWidgetTest : public testing::Test {
 
   std::vector<bool> VisibleColumns() {
     std::vector<bool> visible;
-    for (Gtk::TreeViewColumn* column : grid_.View().get_columns())
-      visible.push_back(column->get_visible());
+    for (Gtk::TreeViewColumn* column : grid_.View().get_columns()) visible.push_back(column->get_visible());
     return visible;
   }
 
@@ -135,17 +133,14 @@ class GridWidgetTest : public testing::Test {
   std::vector<std::string> ColumnTexts(int column) {
     std::vector<std::string> texts;
     const int rows = static_cast<int>(grid_.View().get_model()->children().size());
-    for (int position = 0; position < rows; ++position)
-      texts.push_back(Drawn(column, position).text);
+    for (int position = 0; position < rows; ++position) texts.push_back(Drawn(column, position).text);
     return texts;
   }
 
   // The text of the tooltip window on the screen, empty when none is shown.
   static std::string ShownTooltip() {
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-      if (!window->get_visible() ||
-          G_OBJECT_TYPE_NAME(window->gobj()) != std::string("GtkTooltipWindow"))
-        continue;
+      if (!window->get_visible() || G_OBJECT_TYPE_NAME(window->gobj()) != std::string("GtkTooltipWindow")) continue;
       if (std::string text = LabelText(*window); !text.empty()) return text;
     }
     return "";
@@ -172,8 +167,7 @@ class GridWidgetTest : public testing::Test {
     int widgetX = 0;
     int widgetY = 0;
     grid_.View().convert_bin_window_to_widget_coords(area.get_x() + area.get_width() / 2,
-                                                     area.get_y() + area.get_height() / 2, widgetX,
-                                                     widgetY);
+                                                     area.get_y() + area.get_height() / 2, widgetX, widgetY);
     grid_.View().translate_coordinates(window_, widgetX, widgetY, x, y);
   }
 
@@ -286,8 +280,7 @@ TEST_F(GridWidgetTest, TableChangesAppearAfterRefresh) {
   table_.SetCell(0, 0, "Pic");
   EXPECT_EQ(ColumnTexts(1)[1], "Name 2");  // the view keeps its copy until told
   grid_.Refresh();
-  EXPECT_EQ(ColumnTexts(1), (std::vector<std::string>{"Inserted", "Name 1", "Renamed", "Name 3",
-                                                      "Name 4", "Name 5"}));
+  EXPECT_EQ(ColumnTexts(1), (std::vector<std::string>{"Inserted", "Name 1", "Renamed", "Name 3", "Name 4", "Name 5"}));
   EXPECT_EQ(Titles()[0], "Pic");
 
   table_.DeleteRow(1);
@@ -371,8 +364,7 @@ TEST_F(GridWidgetTest, TitleClickReportsTheColumn) {
   Gtk::Widget* title = grid_.View().get_column(2)->get_button();
   int x = 0;
   int y = 0;
-  title->translate_coordinates(window_, title->get_allocated_width() / 2,
-                               title->get_allocated_height() / 2, x, y);
+  title->translate_coordinates(window_, title->get_allocated_width() / 2, title->get_allocated_height() / 2, x, y);
   Click(x, y);
   ASSERT_TRUE(PumpUntil([&] { return !clicked.empty(); }));
   EXPECT_EQ(clicked, std::vector<int>{2});
@@ -446,7 +438,7 @@ TEST_F(GridWidgetTest, DrawsPicturesBoldColumnAndStripes) {
   const auto blue = SolidImage(0x0000ffff);
   table_.SetPicture(1, 1, GridPicture{1, HAlign::Left, VAlign::Center});  // before "Name 1"
   table_.SetPicture(0, 2, GridPicture{0, HAlign::Right, VAlign::Top});    // alone, on the right
-  table_.SetPicture(0, 3, GridPicture{7});  // no such image: no picture
+  table_.SetPicture(0, 3, GridPicture{7});                                // no such image: no picture
   grid_.SetSource(table_, {0, 1, 3});
   grid_.SetImages({red, blue});
   grid_.SetBoldColumn(1);

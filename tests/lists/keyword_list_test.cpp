@@ -27,9 +27,9 @@ TEST_F(KeywordListTest, CodesTurnIntoTheWordsOfTheirFirstRows) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"zz9a1B", "Maps, Museums"},
       {"a1Bqqq", "Museums"},
-      {"a1Bz", "Museums"},    // a trailing single character is not looked up
-      {"a1Bzz", "Museums"},   // a trailing pair is, and matches nothing
-      {"A1B", ""},            // codes are case-sensitive
+      {"a1Bz", "Museums"},   // a trailing single character is not looked up
+      {"a1Bzz", "Museums"},  // a trailing pair is, and matches nothing
+      {"A1B", ""},           // codes are case-sensitive
       {"1Bz", ""},
       {"", ""},
       {"empa1B", ", Museums"},
@@ -92,7 +92,8 @@ TEST_F(KeywordListTest, AMissingFileBecomesANewListWrittenAtOnce) {
   EXPECT_EQ(KeywordList.Cell(K::Hidden, 1), "");
   EXPECT_EQ(ReadFile(dir.File("Town.key")),
             "8,2\r\n0,0,Sel\r\n1,0,Tab\r\n2,0,Pic\r\n3,0,Word\r\n4,0,Code\r\n5,0,Chosen\r\n"
-            "6,0,Hidden\r\n7,0,IconNo\r\n4,1," + code + "\r\n");
+            "6,0,Hidden\r\n7,0,IconNo\r\n4,1," +
+                code + "\r\n");
 }
 
 TEST_F(KeywordListTest, ReadingSetsMarksIconsAndTitles) {
@@ -118,9 +119,10 @@ TEST_F(KeywordListTest, ReadingSetsMarksIconsAndTitles) {
     return picture ? picture->image : -1;
   };
   // Selection mark, tab mark and icon of each row.
-  const std::vector<std::vector<int>> expected{
-      {kSelectedImage, kHiddenTabImage, 6}, {-1, kShownTabImage, -1},
-      {-1, kShownTabImage, -1}, {-1, kShownTabImage, 12}};
+  const std::vector<std::vector<int>> expected{{kSelectedImage, kHiddenTabImage, 6},
+                                               {-1, kShownTabImage, -1},
+                                               {-1, kShownTabImage, -1},
+                                               {-1, kShownTabImage, 12}};
   for (int row = 1; row <= 4; ++row) {
     const auto& marks = expected[static_cast<std::size_t>(row - 1)];
     EXPECT_EQ(image(K::SelectMark, row), marks[0]) << row;

@@ -23,8 +23,7 @@ using S = SiteRecord;
 
 // A site file of one site with the titles of the test dictionary, named `name`.
 std::string SiteFile(const std::string& name) {
-  return "9,2\r\n1,0,Name\r\n4,0,Stored domain title\r\n1,1," + name + "\r\n2,1,>\r\n4,1," +
-         name + ".example\r\n";
+  return "9,2\r\n1,0,Name\r\n4,0,Stored domain title\r\n1,1," + name + "\r\n2,1,>\r\n4,1," + name + ".example\r\n";
 }
 
 HttpAnswer Answer(unsigned status, std::string body) {
@@ -34,9 +33,7 @@ HttpAnswer Answer(unsigned status, std::string body) {
   return answer;
 }
 
-std::string KeyFile(const std::string& word) {
-  return "8,2\r\n3,0,Word\r\n3,1," + word + "\r\n4,1,abc\r\n6,1,0\r\n";
-}
+std::string KeyFile(const std::string& word) { return "8,2\r\n3,0,Word\r\n3,1," + word + "\r\n4,1,abc\r\n6,1,0\r\n"; }
 
 class ListLoadingTest : public test::ListsTest {
  protected:
@@ -99,8 +96,7 @@ TEST_F(ListLoadingTest, IconsShowWhenGridPictosAreOn) {
         EXPECT_EQ(*picture, (GridPicture{picture->image, HAlign::Center, VAlign::Center}));
       }
     }
-    const std::vector<int> expected =
-        pictos ? std::vector<int>{5, -1, -1, 12, -1} : std::vector<int>(5, -1);
+    const std::vector<int> expected = pictos ? std::vector<int>{5, -1, -1, 12, -1} : std::vector<int>(5, -1);
     EXPECT_EQ(images, expected);
   }
 }

@@ -22,10 +22,9 @@ namespace orbeta::test {
 // Dictionary texts of the list titles and of the untitled name, in one language.
 inline void AddListTexts() {
   const std::pair<int, const char*> texts[] = {
-      {220, "Sel"},  {221, "Tab"},      {222, "Pic"},   {223, "Word"},  {224, "Code"},
-      {225, "Chosen"}, {226, "Hidden"}, {227, "IconNo"}, {440, "Icon"}, {441, "Name"},
-      {442, "Domain"}, {443, "Menu"},   {444, "Types"}, {445, "Home"},  {446, "Info"},
-      {447, "Codes"},  {448, "Picture"}, {449, "Untitled"}};
+      {220, "Sel"},    {221, "Tab"},    {222, "Pic"},  {223, "Word"},  {224, "Code"},    {225, "Chosen"},
+      {226, "Hidden"}, {227, "IconNo"}, {440, "Icon"}, {441, "Name"},  {442, "Domain"},  {443, "Menu"},
+      {444, "Types"},  {445, "Home"},   {446, "Info"}, {447, "Codes"}, {448, "Picture"}, {449, "Untitled"}};
   for (const auto& [number, text] : texts) {
     if (Dictionary().IndexOfNumber(number) == 0) Dictionary().AddEntry(number, {text});
   }
@@ -46,9 +45,8 @@ class ListsTest : public ::testing::Test {
   }
 
   // Appends a site row: name, offered flag, domain, home page, keyword codes, icon number.
-  static int AddSite(const std::string& name, const std::string& domain,
-                     const std::string& homePage, const std::string& codes = "",
-                     bool offered = true, const std::string& icon = "") {
+  static int AddSite(const std::string& name, const std::string& domain, const std::string& homePage,
+                     const std::string& codes = "", bool offered = true, const std::string& icon = "") {
     const int row = SiteList.AppendRow();
     SiteList.SetCell(SiteRecord::Name, row, name);
     SiteList.SetCell(SiteRecord::Offered, row, offered ? ">" : " ");
@@ -60,8 +58,7 @@ class ListsTest : public ::testing::Test {
   }
 
   // Appends a keyword row: word, code, hidden value.
-  static int AddKeyword(const std::string& word, const std::string& code,
-                        const std::string& hidden = "0") {
+  static int AddKeyword(const std::string& word, const std::string& code, const std::string& hidden = "0") {
     const int row = KeywordList.AppendRow();
     KeywordList.SetCell(KeywordRecord::Word, row, word);
     KeywordList.SetCell(KeywordRecord::Code, row, code);

@@ -118,8 +118,7 @@ TEST_F(SiteListTest, UnlistedAddressesPassByTheirFormAndTheSettings) {
     Settings.UseMailTo = c.mailTo;
     Settings.UseFtp = c.ftp;
     EXPECT_EQ(CheckSiteUrl(c.address), c.allowed)
-        << c.address << " security off " << c.securityOff << " mailto " << c.mailTo << " ftp "
-        << c.ftp;
+        << c.address << " security off " << c.securityOff << " mailto " << c.mailTo << " ftp " << c.ftp;
   }
   Settings.SecurityOff = true;
   EXPECT_TRUE(CheckSiteUrl("http://library.example/"));  // listed sites pass whatever the settings
@@ -131,8 +130,7 @@ TEST_F(SiteListTest, NewListAddedRowsAndDomainLookup) {
   NewSiteList();
   EXPECT_EQ(SiteList.ColCount(), 9);
   EXPECT_EQ(SiteList.RowCount(), 2);
-  const std::vector<std::string> titles{"Icon", "Name", "Menu", "Types", "Domain",
-                                        "Home", "Info", "Codes", "Picture"};
+  const std::vector<std::string> titles{"Icon", "Name", "Menu", "Types", "Domain", "Home", "Info", "Codes", "Picture"};
   for (int col = 0; col < 9; ++col) {
     EXPECT_EQ(SiteList.Cell(col, 0), titles[static_cast<std::size_t>(col)]);
     EXPECT_EQ(SiteList.Cell(col, 1), "");
@@ -160,8 +158,8 @@ TEST_F(SiteListTest, NewListAddedRowsAndDomainLookup) {
   AddSiteRow(site);
   EXPECT_TRUE(SiteListModified);
   EXPECT_EQ(SiteList.RowCount(), 4);
-  const std::vector<std::string> row2{"", "Shop", " ", "Maps", "Shop.Example",
-                                      "http://shop.example/", "open late", "zz9", ""};
+  const std::vector<std::string> row2{"",          "Shop", " ", "Maps", "Shop.Example", "http://shop.example/",
+                                      "open late", "zz9",  ""};
   for (int col = 0; col < 9; ++col) EXPECT_EQ(SiteList.Cell(col, 2), row2[static_cast<std::size_t>(col)]);
   EXPECT_EQ(SiteList.Cell(S::Offered, 3), ">");
 
@@ -173,10 +171,10 @@ TEST_F(SiteListTest, NewListAddedRowsAndDomainLookup) {
 TEST_F(SiteListTest, CategoriesListOfferedNamedSitesHoldingTheWholeCode) {
   AddSite("Maps site", "", "", "a1Bzz9");
   AddSite("Museum", "", "", "zz9");
-  AddSite("", "", "", "a1B");                   // no name
+  AddSite("", "", "", "a1B");  // no name
   AddSite("Not offered", "", "", "a1B", false);
-  AddSite("Across", "", "", "xa1B");            // a1B only across two pieces
-  AddSite("Pair", "", "", "abczz");             // a trailing pair
+  AddSite("Across", "", "", "xa1B");  // a1B only across two pieces
+  AddSite("Pair", "", "", "abczz");   // a trailing pair
   const int blank = AddSite("Empty flag", "", "", "a1B");
   SiteList.SetCell(S::Offered, blank, "");
   using Rows = std::vector<int>;
@@ -190,10 +188,9 @@ TEST_F(SiteListTest, CategoriesListOfferedNamedSitesHoldingTheWholeCode) {
 
 TEST_F(SiteListTest, ListTextsCompareUpperCasedWithPunctuationFirst) {
   const std::vector<std::tuple<std::string, std::string, int>> cases{
-      {"*zoo", "apple", -1}, {"zoo", "!apple", 1}, {"$x", "*a", -1}, {"<a", "?a", -1},
-      {" a", "!a", -1},      {"9", "A", -1},       {"1st", "Apple", -1}, {"a", "B", -1},
-      {"abc", "ABC", 0},     {"a b", "ab", -1},    {"", "a", -1},       {"a", "a1", -1},
-      {"www.b", "www.a", 1},
+      {"*zoo", "apple", -1}, {"zoo", "!apple", 1}, {"$x", "*a", -1},      {"<a", "?a", -1},  {" a", "!a", -1},
+      {"9", "A", -1},        {"1st", "Apple", -1}, {"a", "B", -1},        {"abc", "ABC", 0}, {"a b", "ab", -1},
+      {"", "a", -1},         {"a", "a1", -1},      {"www.b", "www.a", 1},
   };
   const auto sign = [](int value) { return (value > 0) - (value < 0); };
   for (const auto& [a, b, expected] : cases) {
@@ -205,31 +202,39 @@ TEST_F(SiteListTest, ListTextsCompareUpperCasedWithPunctuationFirst) {
 TEST_F(SiteListTest, AccentedLettersFollowTheLocale) {
   const std::string locale = ListCollationLocale();
   if (locale == "C") GTEST_SKIP() << "no UTF-8 locale installed";
-  EXPECT_EQ(CompareListTexts("\xE9" "cole", "\xC9" "COLE"), 0);  // upper-cased by the locale
+  EXPECT_EQ(CompareListTexts("\xE9"
+                             "cole",
+                             "\xC9"
+                             "COLE"),
+            0);  // upper-cased by the locale
   if (locale.rfind("en_US", 0) != 0) {
     // C.UTF-8 collates by code point: accented capitals come after Z.
-    EXPECT_GT(CompareListTexts("\xC9" "cole", "Zoo"), 0) << locale;
+    EXPECT_GT(CompareListTexts("\xC9"
+                               "cole",
+                               "Zoo"),
+              0)
+        << locale;
     GTEST_SKIP() << "dictionary order needs en_US.UTF-8; in use: " << locale;
   }
-  EXPECT_LT(CompareListTexts("\xC9" "cole", "Ezra"), 0);
+  EXPECT_LT(CompareListTexts("\xC9"
+                             "cole",
+                             "Ezra"),
+            0);
   EXPECT_LT(CompareListTexts("Ezra", "Fable"), 0);
 }
 
 TEST_F(SiteListTest, SortingPutsRuleRowsFirstAndKeepsEqualRowsInOrder) {
-  const std::vector<std::string> homePages{"http://b.example", "*museum",  "$/kids/",
-                                           "1st.example",      "!x",       "Apple.example",
-                                           "?zoo",             "apple.example", "&ads",
-                                           "<http://exact"};
-  for (std::size_t i = 0; i < homePages.size(); ++i)
-    AddSite("site " + std::to_string(i), "", homePages[i]);
+  const std::vector<std::string> homePages{
+      "http://b.example", "*museum", "$/kids/",       "1st.example", "!x",
+      "Apple.example",    "?zoo",    "apple.example", "&ads",        "<http://exact"};
+  for (std::size_t i = 0; i < homePages.size(); ++i) AddSite("site " + std::to_string(i), "", homePages[i]);
   SiteList.SetPicture(S::Icon, 8, GridPicture{9});  // "apple.example"
   SiteList.SetCell(0, 0, "title stays");
 
   SortSiteList(S::HomePage);
   EXPECT_EQ(Column(S::HomePage),
-            (std::vector<std::string>{"!x", "$/kids/", "&ads", "*museum", "<http://exact", "?zoo",
-                                      "1st.example", "Apple.example", "apple.example",
-                                      "http://b.example"}));
+            (std::vector<std::string>{"!x", "$/kids/", "&ads", "*museum", "<http://exact", "?zoo", "1st.example",
+                                      "Apple.example", "apple.example", "http://b.example"}));
   EXPECT_EQ(SiteList.Cell(0, 0), "title stays");
   EXPECT_EQ(SiteList.Cell(S::Name, 9), "site 7");
   EXPECT_EQ(SiteList.Picture(S::Icon, 9), GridPicture{9});
@@ -237,9 +242,8 @@ TEST_F(SiteListTest, SortingPutsRuleRowsFirstAndKeepsEqualRowsInOrder) {
   SiteList.SetDirection(SortDirection::Descending);
   SortSiteList(S::HomePage);
   EXPECT_EQ(Column(S::HomePage),
-            (std::vector<std::string>{"http://b.example", "Apple.example", "apple.example",
-                                      "1st.example", "?zoo", "<http://exact", "*museum", "&ads",
-                                      "$/kids/", "!x"}));
+            (std::vector<std::string>{"http://b.example", "Apple.example", "apple.example", "1st.example", "?zoo",
+                                      "<http://exact", "*museum", "&ads", "$/kids/", "!x"}));
 }
 
 TEST_F(SiteListTest, SavingSortsByNameAndWritesTheCurrentFile) {
@@ -266,9 +270,8 @@ TEST_F(SiteListTest, SavingSortsByNameAndWritesTheCurrentFile) {
 
 TEST_F(SiteListTest, SaveAsExportsOrSavesByTheEndOfTheName) {
   enum Kind { kHtml, kText, kGrid };
-  const std::vector<std::pair<std::string, Kind>> cases{
-      {"list.html", kHtml}, {"list.htm", kHtml},  {"list.txt", kText},
-      {"list.HTML", kGrid}, {"list.TXT", kGrid},  {"list.edn", kGrid}};
+  const std::vector<std::pair<std::string, Kind>> cases{{"list.html", kHtml}, {"list.htm", kHtml}, {"list.txt", kText},
+                                                        {"list.HTML", kGrid}, {"list.TXT", kGrid}, {"list.edn", kGrid}};
   for (const auto& [name, kind] : cases) {
     SCOPED_TRACE(name);
     CurrentSiteFile = "Current.edn";
@@ -289,8 +292,7 @@ TEST_F(SiteListTest, SaveAsExportsOrSavesByTheEndOfTheName) {
       EXPECT_FALSE(SiteListModified);
       EXPECT_TRUE(SitesChanged);
     } else {
-      EXPECT_TRUE(ReadFile(path).starts_with(kind == kHtml ? "<table border=1>\r\n"
-                                                           : ",,,,,,,,\r\n,Aquarium,"));
+      EXPECT_TRUE(ReadFile(path).starts_with(kind == kHtml ? "<table border=1>\r\n" : ",,,,,,,,\r\n,Aquarium,"));
       EXPECT_EQ(CurrentSiteFile, "Current.edn");
       EXPECT_EQ(CurrentKeyFile, "Current.key");
       EXPECT_TRUE(SiteListModified);

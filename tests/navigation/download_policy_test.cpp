@@ -50,9 +50,14 @@ TEST_F(DownloadPolicyTest, AnyAddressOrNameOfAForbiddenTypeRefusesTheDownload) {
 
 TEST(DownloadFileName, APlainNameNeverAPath) {
   const std::pair<const char*, const char*> cases[] = {
-      {"report.txt", "report.txt"},     {"../../.bashrc", ".bashrc"},   {"a\\b\\tool.txt", "tool.txt"},
-      {"/etc/", "download"},            {"..", "download"},             {"", "download"},
-      {" \tnotes.txt \n", "notes.txt"}, {"dir/ . ", "download"},
+      {"report.txt", "report.txt"},
+      {"../../.bashrc", ".bashrc"},
+      {"a\\b\\tool.txt", "tool.txt"},
+      {"/etc/", "download"},
+      {"..", "download"},
+      {"", "download"},
+      {" \tnotes.txt \n", "notes.txt"},
+      {"dir/ . ", "download"},
   };
   for (const auto& [offered, name] : cases) EXPECT_EQ(DownloadFileName(offered), name) << offered;
 }

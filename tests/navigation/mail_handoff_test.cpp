@@ -32,9 +32,11 @@ TEST_F(MailHandoffTest, BuildsTheCommandLineOfTheMailProgram) {
   };
   const std::string longQuery = "a@b.example?body=" + std::string(300, 'x');
   const Case cases[] = {
-      {"Postrel.exe", false, false, true, "mailto:info?subject=hi", "Postrel.exe securityon useSingleMailConfig info?subject=hi"},
+      {"Postrel.exe", false, false, true, "mailto:info?subject=hi",
+       "Postrel.exe securityon useSingleMailConfig info?subject=hi"},
       {"Postrel.exe", false, false, false, "mailto:a@b.example", "Postrel.exe securityon a@b.example"},
-      {"Postrel.exe", true, false, true, "mailto:a@b.example", "Postrel.exe securityoff useSingleMailConfig a@b.example"},
+      {"Postrel.exe", true, false, true, "mailto:a@b.example",
+       "Postrel.exe securityoff useSingleMailConfig a@b.example"},
       {"Postrel.exe", false, true, false, "mailto:a@b.example", "Postrel.exe securityoff a@b.example"},
       {"Postrel.exe", false, true, false, std::nullopt, "Postrel.exe securityoff"},
       {"Postrel.exe", false, false, true, std::nullopt, "Postrel.exe securityon useSingleMailConfig"},

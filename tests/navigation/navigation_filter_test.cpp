@@ -40,8 +40,8 @@ struct RecordingContext : NavigationContext {
 class NavigationFilterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (auto [number, text] : {std::pair{181, "The site"}, {186, "Forbidden item"},
-                                {187, "is not allowed"}, {737, "Checking the site..."}})
+    for (auto [number, text] :
+         {std::pair{181, "The site"}, {186, "Forbidden item"}, {187, "is not allowed"}, {737, "Checking the site..."}})
       if (!Dictionary().IndexOfNumber(number)) Dictionary().AddEntry(number, {text});
   }
   NavigationFilterTest() { Reset(); }
@@ -57,9 +57,7 @@ class NavigationFilterTest : public ::testing::Test {
   NavigationDecision Main(const std::string& url, const std::string& frame = "") {
     return FilterMainNavigation(context_, url, frame, mainScript_);
   }
-  NavigationDecision Popup(const std::string& url) {
-    return FilterPopupNavigation(context_, url, popupScript_);
-  }
+  NavigationDecision Popup(const std::string& url) { return FilterPopupNavigation(context_, url, popupScript_); }
 
   RecordingContext context_;
   bool mainScript_ = false;
@@ -81,8 +79,8 @@ TEST_F(NavigationFilterTest, DecisionsOfBothWindows) {
   const Case cases[] = {
       {"listed page", listed, "http://a.example/", ndAllow, ndAllow},
       {"unlisted page", none, "http://b.example/", ndRefuseSite, ndRefuseSite},
-      {"admin mode", [](RecordingContext&) { AdminMode = true; }, "http://b.example/x.exe",
-       ndAllowUnrestricted, ndAllowUnrestricted},
+      {"admin mode", [](RecordingContext&) { AdminMode = true; }, "http://b.example/x.exe", ndAllowUnrestricted,
+       ndAllowUnrestricted},
       {"forbidden extension", listed, "http://a.example/setup.exe", ndRefuseItem, ndRefuseItem},
       {"security off keeps the site check", securityOff, "http://a.example/setup.exe", ndAllow, ndAllow},
       {"security off unlisted", securityOff, "http://b.example/setup.exe", ndRefuseSite, ndAllow},
@@ -92,8 +90,8 @@ TEST_F(NavigationFilterTest, DecisionsOfBothWindows) {
       {"javascript skips the site check", none, "javascript:void(0)", ndAllowKeepState, ndAllow},
       {"local file", none, "c:\\kiosk\\setup.bat", ndRefuseItem, ndRefuseItem},
       {"mail allowed", none, "mailto:info@a.example", ndHandOffMail, ndRefuseSite},
-      {"mail forbidden", [](RecordingContext&) { Settings.UseMailTo = false; }, "mailto:info@a.example",
-       ndRefuseItem, ndRefuseItem},
+      {"mail forbidden", [](RecordingContext&) { Settings.UseMailTo = false; }, "mailto:info@a.example", ndRefuseItem,
+       ndRefuseItem},
       {"ftp forbidden", [](RecordingContext&) { Settings.UseFtp = false; }, "ftp://a.example/", ndRefuseItem,
        ndRefuseItem},
       {"site control off", [](RecordingContext&) { Settings.SiteControlOff = true; }, "http://b.example/",
@@ -116,9 +114,9 @@ TEST_F(NavigationFilterTest, DecisionsOfBothWindows) {
 // A forbidden site stays refused whatever scheme-like text it carries outside its scheme,
 // with mail and ftp allowed or not; real script, mail and ftp addresses keep their steps.
 TEST_F(NavigationFilterTest, SchemeTextsOutsideTheSchemeOpenNothing) {
-  const std::vector<std::string> placements = {
-      "http://evil.example/?q=$", "http://evil.example/#$x", "http://evil.example/$x/",
-      "http://$x@evil.example/",  "HTTP://EVIL.EXAMPLE/?$",  "http://evil.example/?a=1&b=$x"};
+  const std::vector<std::string> placements = {"http://evil.example/?q=$", "http://evil.example/#$x",
+                                               "http://evil.example/$x/",  "http://$x@evil.example/",
+                                               "HTTP://EVIL.EXAMPLE/?$",   "http://evil.example/?a=1&b=$x"};
   for (const char* text : {"javascript:", "JavaScript:", "mailto:", "MAILTO:", "ftp:", "Ftp:"}) {
     for (std::string url : placements) {
       url.replace(url.find('$'), 1, text);

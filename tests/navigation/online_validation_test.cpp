@@ -145,8 +145,8 @@ TEST_F(OnlineValidation, ServerDownRefuses) {
   Settings.ValidationServer = down.Url("");
   EXPECT_FALSE(ValidateSiteOnline("example.com", 0));
   EXPECT_FALSE(ValidateSiteOnline("example.com", 1));
-  EXPECT_EQ(status.texts, (std::vector<std::string>{"Connecting...", "Connexion failed !", "Connecting...",
-                                                    "Connexion failed !"}));
+  EXPECT_EQ(status.texts,
+            (std::vector<std::string>{"Connecting...", "Connexion failed !", "Connecting...", "Connexion failed !"}));
 }
 
 TEST_F(OnlineValidation, AnswerAfterTheTimeOutRefuses) {
@@ -199,14 +199,15 @@ TEST_F(OnlineValidation, ProxyOfTheDownloadSettings) {
 }
 
 TEST(IsDottedAddress, Cases) {
-  for (const char* text : {"1.2.3.4", "192.168.1.10", "255.255.255.255", "1.0.0.0", "1.00.000.0", "10.0.0.0000",
-                           "100.20.3.45"}) {
+  for (const char* text :
+       {"1.2.3.4", "192.168.1.10", "255.255.255.255", "1.0.0.0", "1.00.000.0", "10.0.0.0000", "100.20.3.45"}) {
     EXPECT_TRUE(IsDottedAddress(text)) << text;
   }
-  for (const char* text : {"", "1.2.3", "1.2.3.4.5", "0.1.2.3", "01.2.3.4", "1.02.3.4", "1.2.3.04", "1.2.3.00001",
-                           "256.1.1.1", "999.1.1.1", "1.2.3.256", "1.2.3.99999999999999999999", "1234.1.1.1",
-                           "1.2345.1.1", "1..2.3", ".1.2.3", "1.2.3.", "1.2.3.a", "1.2.3.4:80", " 1.2.3.4", "1,2.3.4",
-                           "-1.2.3.4"}) {
+  for (const char* text :
+       {"",           "1.2.3",       "1.2.3.4.5", "0.1.2.3",   "01.2.3.4",  "1.02.3.4",
+        "1.2.3.04",   "1.2.3.00001", "256.1.1.1", "999.1.1.1", "1.2.3.256", "1.2.3.99999999999999999999",
+        "1234.1.1.1", "1.2345.1.1",  "1..2.3",    ".1.2.3",    "1.2.3.",    "1.2.3.a",
+        "1.2.3.4:80", " 1.2.3.4",    "1,2.3.4",   "-1.2.3.4"}) {
     EXPECT_FALSE(IsDottedAddress(text)) << text;
   }
 }

@@ -96,7 +96,12 @@ TEST(StripRuleChar, TrimsLowersAndDropsOneRuleCharacter) {
   const std::pair<std::string, std::string> cases[] = {
       {" !Shop.Example/Dir", "shop.example/dir"},
       {"#Top", "#top"},
-      {"*a", "a"}, {"?a", "a"}, {"<a", "a"}, {"$a", "a"}, {"!a", "a"}, {"&a", "a"},
+      {"*a", "a"},
+      {"?a", "a"},
+      {"<a", "a"},
+      {"$a", "a"},
+      {"!a", "a"},
+      {"&a", "a"},
       {"**a", "*a"},
       {"!", ""},
       {"  ", ""},
@@ -206,7 +211,7 @@ TEST_F(ExtensionLists, DecodedCaseFoldedMatchAnywhereInTheUrl) {
       {"http://shop.example/setup.e%", false},
       {"http://shop.example/?f=a.exe", true},
       {"qy", true},
-      {"q", false},  // one character never matches
+      {"q", false},   // one character never matches
       {"ab", false},  // the empty entry matches nothing
       {"", false},
   };

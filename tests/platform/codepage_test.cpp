@@ -32,10 +32,12 @@ TEST(Codepage, EveryByteSurvivesTheRoundTrip) {
 
 TEST(Codepage, UnrepresentableAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1252("\u4e2d\u6587 \U0001F600 \u0100"), "?? ? ?");
-  EXPECT_EQ(Utf8ToCp1252("a\xFF" "b"), "a?b");
-  EXPECT_EQ(Utf8ToCp1252("\xC3"), "?");               // cut short
-  EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");          // overlong "/"
-  EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");     // surrogate
+  EXPECT_EQ(Utf8ToCp1252("a\xFF"
+                         "b"),
+            "a?b");
+  EXPECT_EQ(Utf8ToCp1252("\xC3"), "?");            // cut short
+  EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");       // overlong "/"
+  EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");  // surrogate
   EXPECT_FALSE(IsValidUtf8("\xE2\x82"));
   EXPECT_TRUE(IsValidUtf8("\xE2\x82\xAC"));
 }

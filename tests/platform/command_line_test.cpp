@@ -86,12 +86,12 @@ TEST_F(ProgramsOnDisk, FindsProgramsInTheProgramDirectoryThenInPath) {
       {"tool2", pathTool},
       {"Postrel.exe", postrel},  // another case, and without ".exe"
       {"kept.exe", keptExe},
-      {"plain", pathPlain},      // a file that cannot run is passed over
+      {"plain", pathPlain},  // a file that cannot run is passed over
       {nested, nested},
       {home_.path() + "\\app\\sub\\TOOL.exe", nested},
       {"folder", ""},
       {"missing", ""},
-      {"onlyhere", ""},          // relative PATH folders are never searched
+      {"onlyhere", ""},  // relative PATH folders are never searched
       {"", ""},
   };
   for (const auto& [name, found] : cases) EXPECT_EQ(FindProgram(name), found) << name;

@@ -83,9 +83,9 @@ TEST(HttpClient, FailuresAreReportedOnce) {
     std::string address;
     std::uint32_t status;
   } cases[] = {
-      {server.Url("/missing"), 404},  {server.Url("/broken"), 500}, {server.Url("/slow"), 0},
-      {server.Url("/never"), 0},      {server.Url("/stalls"), 200}, {refusing.Url("/a"), 0},
-      {"not an address", 0},          {"http://", 0},               {"ftp://127.0.0.1/a", 0},
+      {server.Url("/missing"), 404}, {server.Url("/broken"), 500}, {server.Url("/slow"), 0}, {server.Url("/never"), 0},
+      {server.Url("/stalls"), 200},  {refusing.Url("/a"), 0},      {"not an address", 0},    {"http://", 0},
+      {"ftp://127.0.0.1/a", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
@@ -120,7 +120,12 @@ TEST(HttpClient, WaitKeepsTheDefaultContextRunning) {
   server.Serve("/slow", HttpAnswer::Body("done").Delay(300));
   int ticks = 0;
   guint timer = g_timeout_add(
-      10, [](gpointer data) -> gboolean { ++*static_cast<int*>(data); return G_SOURCE_CONTINUE; }, &ticks);
+      10,
+      [](gpointer data) -> gboolean {
+        ++*static_cast<int*>(data);
+        return G_SOURCE_CONTINUE;
+      },
+      &ticks);
   HttpResult r = HttpGet(Get(server.Url("/slow"), 5000));
   g_source_remove(timer);
   EXPECT_TRUE(r.success);

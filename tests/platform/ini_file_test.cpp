@@ -65,9 +65,9 @@ TEST_F(IniFileTest, ReadsIntegers) {
 
 TEST_F(IniFileTest, WritesKeepUntouchedLinesAndUseCrLf) {
   IniFile ini = Load("; kiosk settings\n[URLS]\nBlank=http://home/\n\n[Security]\nHotKey=0\n");
-  ini.WriteString("urls", "BLANK", "http://new/");        // replaced in place, key spelling kept
-  ini.WriteString("URLS", "hk1", "114");                  // appended to its section
-  ini.WriteInteger("Language", "Language", 3);            // new section at the end
+  ini.WriteString("urls", "BLANK", "http://new/");  // replaced in place, key spelling kept
+  ini.WriteString("URLS", "hk1", "114");            // appended to its section
+  ini.WriteInteger("Language", "Language", 3);      // new section at the end
   ini.DeleteKey("security", "hotkey");
   EXPECT_EQ(ReadFile(path_),
             "; kiosk settings\r\n[URLS]\r\nBlank=http://new/\r\nhk1=114\r\n\r\n[Security]\r\n"

@@ -11,12 +11,22 @@ TEST(IntegerText, StrictParsing) {
     std::optional<std::int32_t> value;
   };
   const Case cases[] = {
-      {"114", 114},          {"  -7", -7},          {"+5", 5},
-      {"0x1A", 26},          {"$ff", 255},          {"0xFFFFFFFF", -1},
-      {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-      {"2147483648", std::nullopt}, {"0x100000000", std::nullopt},
-      {"", std::nullopt},    {"  ", std::nullopt},  {"12abc", std::nullopt},
-      {"F3", std::nullopt},  {"0x", std::nullopt},  {"-", std::nullopt},
+      {"114", 114},
+      {"  -7", -7},
+      {"+5", 5},
+      {"0x1A", 26},
+      {"$ff", 255},
+      {"0xFFFFFFFF", -1},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt},
+      {"0x100000000", std::nullopt},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"12abc", std::nullopt},
+      {"F3", std::nullopt},
+      {"0x", std::nullopt},
+      {"-", std::nullopt},
       {"1 ", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;

@@ -26,7 +26,8 @@ class MessageSocketTest : public ::testing::Test {
 };
 
 TEST_F(MessageSocketTest, DeliversKnownWordsInOrderAndDropsOthers) {
-  MessageSocket socket(words_, [&](std::uint32_t m) { received_.push_back(m); }, path_);
+  MessageSocket socket(
+      words_, [&](std::uint32_t m) { received_.push_back(m); }, path_);
   std::string error;
   for (const char* word : {"gotosite", "format c:", "closemain"}) {
     EXPECT_TRUE(SendMessageWord(word, error, path_)) << error;
@@ -49,7 +50,8 @@ TEST_F(MessageSocketTest, StaleSocketIsReplacedAndRemovedAtTheEnd) {
     ::close(fd);
   }
   {
-    MessageSocket socket(words_, [&](std::uint32_t m) { received_.push_back(m); }, path_);
+    MessageSocket socket(
+        words_, [&](std::uint32_t m) { received_.push_back(m); }, path_);
     std::string error;
     EXPECT_TRUE(SendMessageWord("closemain", error, path_)) << error;
     RunUntil(1);

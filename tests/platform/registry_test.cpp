@@ -63,10 +63,8 @@ TEST_F(RegistryTest, KeyPathsAndValueNamesIgnoreCaseAndKeepTheFirstSpelling) {
   ASSERT_EQ(Key::Open(kUser, "software\\orbeta\\Columns", true, other), kSuccess);
 
   // One header per key, parents included; a new key takes the spelling of its parents.
-  EXPECT_EQ(Hive(), kHead + Lines({"[HKEY_CURRENT_USER\\Software]", "",
-                                   "[HKEY_CURRENT_USER\\Software\\Orbeta]", "",
-                                   "[HKEY_CURRENT_USER\\Software\\Orbeta\\Grid]",
-                                   "\"Width\"=dword:00000009", "",
+  EXPECT_EQ(Hive(), kHead + Lines({"[HKEY_CURRENT_USER\\Software]", "", "[HKEY_CURRENT_USER\\Software\\Orbeta]", "",
+                                   "[HKEY_CURRENT_USER\\Software\\Orbeta\\Grid]", "\"Width\"=dword:00000009", "",
                                    "[HKEY_CURRENT_USER\\Software\\Orbeta\\Columns]", ""}));
 }
 
@@ -177,20 +175,11 @@ TEST_F(RegistryTest, WritesTheExportFormat) {
   ASSERT_EQ(Key::Open(kUser, "", false, key), kSuccess);
   ASSERT_EQ(key.WriteString("Top", "1"), kSuccess);
 
-  EXPECT_EQ(Hive(), kHead + Lines({"[HKEY_CURRENT_USER]",
-                                   "\"Top\"=\"1\"",
-                                   "",
-                                   "[HKEY_CURRENT_USER\\Orbeta]",
-                                   "\"Data\"=\"text\"",
-                                   "@=\"default value\"",
-                                   "\"Count\"=dword:0000002a",
-                                   "\"Blob\"=hex:01,02,ff",
-                                   "\"Path\"=hex(2):25,00,41,00,00,00",
-                                   "\"Odd\"=hex(1):ac,20,81,00,00,00,e9,00,00,00",
-                                   "\"Quote\"=\"a\\\"b\\\\c\"",
-                                   "",
-                                   "[HKEY_CURRENT_USER\\Orbeta\\Empty]",
-                                   ""}));
+  EXPECT_EQ(Hive(), kHead + Lines({"[HKEY_CURRENT_USER]", "\"Top\"=\"1\"", "", "[HKEY_CURRENT_USER\\Orbeta]",
+                                   "\"Data\"=\"text\"", "@=\"default value\"", "\"Count\"=dword:0000002a",
+                                   "\"Blob\"=hex:01,02,ff", "\"Path\"=hex(2):25,00,41,00,00,00",
+                                   "\"Odd\"=hex(1):ac,20,81,00,00,00,e9,00,00,00", "\"Quote\"=\"a\\\"b\\\\c\"", "",
+                                   "[HKEY_CURRENT_USER\\Orbeta\\Empty]", ""}));
 }
 
 TEST_F(RegistryTest, ReadsHandWrittenHives) {
@@ -304,9 +293,7 @@ TEST_F(RegistryTest, UnwritableFolderIsAccessDenied) {
 TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {
   constexpr int kWriters = 4;
   constexpr int kValues = 50;
-  const auto name = [](int writer, int i) {
-    return "W" + std::to_string(writer) + "-" + std::to_string(i);
-  };
+  const auto name = [](int writer, int i) { return "W" + std::to_string(writer) + "-" + std::to_string(i); };
   std::vector<pid_t> children;
   for (int writer = 0; writer < kWriters; ++writer) {
     const pid_t pid = ::fork();
@@ -314,8 +301,7 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {
     if (pid == 0) {  // each child creates the key itself too, racing the others
       Key key;
       bool ok = Key::Open(kUser, "Orbeta\\Shared", true, key) == kSuccess;
-      for (int i = 0; i < kValues; ++i)
-        ok = key.WriteDword(name(writer, i), writer * 1000 + i) == kSuccess && ok;
+      for (int i = 0; i < kValues; ++i) ok = key.WriteDword(name(writer, i), writer * 1000 + i) == kSuccess && ok;
       ::_exit(ok ? 0 : 1);
     }
     children.push_back(pid);
@@ -352,8 +338,7 @@ TEST_F(RegistryTest, ReplacesTheHiveWholeAndLeavesNoTemporaryFiles) {
   EXPECT_NE(ReadFile(hive).find("\"Data\"=\"second\""), std::string::npos);
 
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"}));
 }
 
@@ -367,8 +352,8 @@ TEST_F(RegistryTest, HivesAndTheirFolderAreTheOwnersOnly) {
                               fs::perms::group_exec | fs::perms::others_exec);
   Key key;
   ASSERT_EQ(Key::Open(kUser, "Orbeta", true, key), kSuccess);
-  fs::permissions(folder + "/HKEY_CURRENT_USER.reg", fs::perms::owner_read | fs::perms::owner_write |
-                                                         fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(folder + "/HKEY_CURRENT_USER.reg",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   ASSERT_EQ(key.WriteString("Data", "secret"), kSuccess);
   for (const std::string name : {"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock"})
     EXPECT_EQ(fs::status(folder + "/" + name).permissions(), fs::perms::owner_read | fs::perms::owner_write) << name;

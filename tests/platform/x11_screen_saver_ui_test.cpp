@@ -23,8 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Runs the GLib main loop until `done` holds or `limit` has passed; gives `done`'s last answer.
-bool PumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(3)) {
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(3)) {
   const auto deadline = Clock::now() + limit;
   while (!done() && Clock::now() < deadline) {
     while (g_main_context_iteration(nullptr, FALSE)) {
@@ -61,8 +60,7 @@ class ScreenSaverWatchTest : public testing::Test {
   }
   bool SaverOnSeenByOther() {
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
-    const bool on = XScreenSaverQueryInfo(other_, DefaultRootWindow(other_), info) &&
-                    info->state == ScreenSaverOn;
+    const bool on = XScreenSaverQueryInfo(other_, DefaultRootWindow(other_), info) && info->state == ScreenSaverOn;
     XFree(info);
     return on;
   }

@@ -60,8 +60,8 @@ void Defer(GMainContext* context, int delayMs, SoupServerMessage* message,
 
 // Appends pieces[next] and the ones after it, one per delay; the server's writer pauses by
 // itself whenever it runs out of body, so each append is followed by an unpause.
-void SendPieces(GMainContext* context, SoupServerMessage* message, std::vector<std::string> pieces,
-                std::size_t next, int delayMs) {
+void SendPieces(GMainContext* context, SoupServerMessage* message, std::vector<std::string> pieces, std::size_t next,
+                int delayMs) {
   SoupMessageBody* body = soup_server_message_get_response_body(message);
   soup_message_body_append(body, SOUP_MEMORY_COPY, pieces[next].data(), pieces[next].size());
   ++next;
@@ -80,8 +80,7 @@ void Answer(GMainContext* context, SoupServerMessage* message, const HttpAnswer&
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
   for (const auto& [name, value] : answer.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
   if (answer.pieces.empty()) {
-    soup_server_message_set_response(message, "text/html", SOUP_MEMORY_COPY, answer.body.data(),
-                                     answer.body.size());
+    soup_server_message_set_response(message, "text/html", SOUP_MEMORY_COPY, answer.body.data(), answer.body.size());
     soup_server_message_unpause(message);
     return;
   }

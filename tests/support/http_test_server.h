@@ -38,7 +38,7 @@ struct HttpAnswer {
 
 class HttpTestServer {
  public:
-  HttpTestServer();   // listening when the constructor returns
+  HttpTestServer();  // listening when the constructor returns
   ~HttpTestServer();
   HttpTestServer(const HttpTestServer&) = delete;
   HttpTestServer& operator=(const HttpTestServer&) = delete;

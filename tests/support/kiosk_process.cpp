@@ -102,9 +102,9 @@ std::string DemoRoot() { return std::string(ORBETA_SOURCE_DIR) + "/data/demo"; }
 DemoServer::DemoServer(const TempDir& dir, const std::string& kiosk, const std::string& root)
     : ports_(dir.File("ports")),
       log_(dir.File("server.log")),
-      child_({Bin("orbeta-demo-server"), "--root", root, "--base-port", "0", "--port-file", ports_, "--config-out",
-              kiosk},
-             log_, dir.File("server.err")) {
+      child_(
+          {Bin("orbeta-demo-server"), "--root", root, "--base-port", "0", "--port-file", ports_, "--config-out", kiosk},
+          log_, dir.File("server.err")) {
   // The port file appears, whole, once the server listens.
   if (!WaitUntil([&] { return fs::exists(ports_) || !child_.Running(); }) || !fs::exists(ports_))
     throw std::runtime_error("the demo server did not start: " + ReadIfAny(dir.File("server.err")));
@@ -151,8 +151,7 @@ std::optional<KioskWindow> FindKioskWindow(pid_t pid, const TempDir& dir) {
   const bool visible = WaitUntil([&] {
     for (const std::string& window : VisibleWindowsOf(pid, dir)) {
       auto geometry = WindowGeometry(window, dir);
-      if (geometry.count("WIDTH") && geometry.count("HEIGHT") && geometry["WIDTH"] > 400 &&
-          geometry["HEIGHT"] > 200) {
+      if (geometry.count("WIDTH") && geometry.count("HEIGHT") && geometry["WIDTH"] > 400 && geometry["HEIGHT"] > 200) {
         found = {window, std::move(geometry)};
         return true;
       }

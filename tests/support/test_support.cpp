@@ -72,8 +72,8 @@ CommandResult RunProgram(const std::string& name, const std::vector<std::string>
   gchar* err = nullptr;
   gint status = 0;
   GError* error = nullptr;
-  if (!g_spawn_sync(nullptr, pointers.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err,
-                    &status, &error)) {
+  if (!g_spawn_sync(nullptr, pointers.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status,
+                    &error)) {
     std::string message = error->message;
     g_error_free(error);
     throw std::runtime_error("cannot run " + argv[0] + ": " + message);
