@@ -101,11 +101,6 @@ std::string MemberText(JSCValue* object, const char* name) {
   return text;
 }
 
-struct PrintWatch {
-  std::function<void(bool)> done;
-  bool failed = false;
-};
-
 struct ScriptWatch {
   std::weak_ptr<char> alive;
   std::function<void(const std::string&, bool)> done;
@@ -522,53 +517,6 @@ bool WebEngine::CanGoBack() const { return webkit_web_view_can_go_back(view_); }
 bool WebEngine::CanGoForward() const { return webkit_web_view_can_go_forward(view_); }
 
 bool WebEngine::IsLoading() const { return webkit_web_view_is_loading(view_); }
-
-void WebEngine::RunPrint(void* printSettings, std::function<void(bool)> done) {
-  WebKitPrintOperation* operation = webkit_print_operation_new(view_);
-  if (printSettings) {
-    webkit_print_operation_set_print_settings(operation, static_cast<GtkPrintSettings*>(printSettings));
-  }
-  g_autoptr(GtkPageSetup) page = gtk_page_setup_new();
-  gtk_page_setup_set_orientation(page, GTK_PAGE_ORIENTATION_PORTRAIT);
-  const double margin = options_.printMarginMm;
-  gtk_page_setup_set_top_margin(page, margin, GTK_UNIT_MM);
-  gtk_page_setup_set_bottom_margin(page, margin, GTK_UNIT_MM);
-  gtk_page_setup_set_left_margin(page, margin, GTK_UNIT_MM);
-  gtk_page_setup_set_right_margin(page, margin, GTK_UNIT_MM);
-  webkit_print_operation_set_page_setup(operation, page);
-  auto* watch = new PrintWatch{std::move(done)};
-  g_signal_connect(operation, "failed",
-                   G_CALLBACK(+[](WebKitPrintOperation*, GError*, PrintWatch* w) { w->failed = true; }), watch);
-  // The operation holds itself until it has finished.
-  g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* op, PrintWatch* w) {
-                     if (w->done) w->done(!w->failed);
-                     delete w;
-                     g_object_unref(op);
-                   }),
-                   watch);
-  webkit_print_operation_print(operation);
-}
-
-void WebEngine::Print(std::function<void(bool ok)> done) { RunPrint(nullptr, std::move(done)); }
-
-void WebEngine::PrintToFile(const std::string& pdfPath, std::function<void(bool ok)> done) {
-  GError* error = nullptr;
-  std::string utf8 = Cp1252ToUtf8(pdfPath);
-  char* uri = g_filename_to_uri(utf8.c_str(), nullptr, &error);
-  if (!uri) {
-    g_error_free(error);
-    if (done) done(false);
-    return;
-  }
-  GtkPrintSettings* settings = gtk_print_settings_new();
-  // GTK's file printer.
-  gtk_print_settings_set_printer(settings, "Print to File");
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-  g_free(uri);
-  RunPrint(settings, std::move(done));
-  g_object_unref(settings);
-}
 
 std::string WebEngine::UserAgent() const {
   return Text(webkit_settings_get_user_agent(webkit_web_view_get_settings(view_)));

@@ -38,6 +38,7 @@
 #include "browser/engine_downloads.h"
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _GtkPrintSettings GtkPrintSettings;
 
 namespace orbeta::browser {
 
@@ -179,7 +180,7 @@ class WebEngine {
 
   // True when the navigation may go on: refused "file:" addresses never reach BeforeNavigate.
   bool AskBeforeNavigate(const std::string& utf8Address, const std::string& utf8FrameName);
-  void RunPrint(void* printSettings, std::function<void(bool)> done);
+  void RunPrint(GtkPrintSettings* printSettings, std::function<void(bool)> done);  // engine_print.cpp
   // Watches a load the kiosk started while leaving a page until it starts (see Navigate).
   void StartLoadWatch();
   void StopLoadWatch();
