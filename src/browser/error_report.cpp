@@ -15,11 +15,6 @@
 namespace orbeta {
 namespace {
 
-// Texts of the core are Windows-1252; the box takes UTF-8.
-std::string Utf8Text(const std::string& given) {
-  return g_utf8_validate(given.data(), static_cast<gssize>(given.size()), nullptr) ? given : Cp1252ToUtf8(given);
-}
-
 Gtk::Window* errorBoxParent = nullptr;
 std::unique_ptr<Gtk::MessageDialog> errorBox;
 
@@ -38,6 +33,18 @@ void ShowErrorBox(const std::string& text) {
   errorBox->present();
 }
 
+// Logs the text, then shows it with `show`; a box that cannot be shown is logged as well.
+template <typename Show>
+void LogAndShow(const std::string& given, Show show) {
+  const std::string text = AsUtf8(given);  // texts of the core are Windows-1252
+  LogWarning(text);
+  try {
+    show(text);
+  } catch (...) {
+    LogWarning("the error box could not be shown");
+  }
+}
+
 }  // namespace
 
 void SetErrorBoxParent(Gtk::Window* window) {
@@ -45,26 +52,14 @@ void SetErrorBoxParent(Gtk::Window* window) {
   if (!window) errorBox.reset();
 }
 
-void ReportError(const std::string& given) {
-  const std::string text = Utf8Text(given);
-  LogWarning(text);
-  try {
-    ShowErrorBox(text);
-  } catch (...) {
-    LogWarning("the error box could not be shown");
-  }
-}
+void ReportError(const std::string& text) { LogAndShow(text, ShowErrorBox); }
 
-void ReportErrorAndWait(const std::string& given) {
-  const std::string text = Utf8Text(given);
-  LogWarning(text);
-  try {
-    Gtk::MessageDialog box(text, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, true);
+void ReportErrorAndWait(const std::string& text) {
+  LogAndShow(text, [](const std::string& utf8) {
+    Gtk::MessageDialog box(utf8, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, true);
     if (errorBoxParent) box.set_transient_for(*errorBoxParent);
     box.run();
-  } catch (...) {
-    LogWarning("the error box could not be shown");
-  }
+  });
 }
 
 std::string CurrentExceptionText() {

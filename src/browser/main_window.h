@@ -126,7 +126,7 @@ class TMainForm : public Gtk::Window,
   const std::string& StatusText() const override { return statusBar_.Text(); }
   Glib::ustring AddressText() { return toolBar_.AddressText(); }
   Gtk::ComboBoxText& AddressBar() { return toolBar_.AddressBar(); }
-  const std::vector<Glib::ustring>& TypedAddresses() const { return toolBar_.TypedAddresses(); }
+  std::vector<Glib::ustring> TypedAddresses() const { return toolBar_.TypedAddresses(); }
   int StatusIcon() const;
   Gtk::Notebook& CategoryTabs() { return sitesPanel_.CategoryTabs(); }
   GridWidget& SitesGrid() { return sitesPanel_.SitesGrid(); }

@@ -1,5 +1,6 @@
 #include "browser/tool_bar.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "browser/picture_resources.h"
@@ -206,27 +207,29 @@ void ToolBar::RememberTypedAddress(const Glib::ustring& address) {
   constexpr int kMaxTypedAddresses = 25;
   if (address.empty()) return;
   const Glib::ustring shown = urls_.get_entry()->get_text();
+  const std::vector<Glib::ustring> typed = TypedAddresses();
   showingAddress_ = true;
-  for (int row = 0; row < static_cast<int>(typedAddresses_.size()); ++row)
-    if (typedAddresses_[static_cast<std::size_t>(row)] == address) {
-      urls_.remove_text(row);
-      typedAddresses_.erase(typedAddresses_.begin() + row);
-      break;
-    }
+  if (const auto same = std::find(typed.begin(), typed.end(), address); same != typed.end())
+    urls_.remove_text(static_cast<int>(same - typed.begin()));
   urls_.prepend(address);
-  typedAddresses_.insert(typedAddresses_.begin(), address);
-  if (typedAddresses_.size() > kMaxTypedAddresses) {
-    urls_.remove_text(kMaxTypedAddresses);
-    typedAddresses_.pop_back();
-  }
+  if (urls_.get_model()->children().size() > kMaxTypedAddresses) urls_.remove_text(kMaxTypedAddresses);
   urls_.get_entry()->set_text(shown);
   showingAddress_ = false;
+}
+
+std::vector<Glib::ustring> ToolBar::TypedAddresses() const {
+  std::vector<Glib::ustring> addresses;
+  for (const Gtk::TreeRow& row : urls_.get_model()->children()) {
+    Glib::ustring text;
+    row.get_value(0, text);  // a text combo box keeps its texts in column 0
+    addresses.push_back(text);
+  }
+  return addresses;
 }
 
 void ToolBar::ForgetTypedAddresses() {
   showingAddress_ = true;
   urls_.remove_all();
-  typedAddresses_.clear();
   showingAddress_ = false;
 }
 

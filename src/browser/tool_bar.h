@@ -70,7 +70,8 @@ class ToolBar {
   void ForgetTypedAddresses();
   Glib::ustring AddressText() { return urls_.get_entry()->get_text(); }
   Gtk::ComboBoxText& AddressBar() { return urls_; }
-  const std::vector<Glib::ustring>& TypedAddresses() const { return typedAddresses_; }
+  // The address bar's list, the latest first.
+  std::vector<Glib::ustring> TypedAddresses() const;
 
  private:
   void BuildToolBar();
@@ -100,9 +101,8 @@ class ToolBar {
   sigc::connection logoTimer_;
   std::array<std::string, 5> linkCaptions_;
 
-  std::vector<Glib::ustring> typedAddresses_;  // the address bar's list, the latest first
-  bool showingAddress_ = false;                // the program writes the address bar: no edit of the visitor's
-  bool addressEdited_ = false;                 // the visitor changed the address bar since it was written
+  bool showingAddress_ = false;  // the program writes the address bar: no edit of the visitor's
+  bool addressEdited_ = false;   // the visitor changed the address bar since it was written
 };
 
 }  // namespace orbeta

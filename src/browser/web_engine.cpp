@@ -275,11 +275,7 @@ struct WebEngine::Glue {
   // A page that stops answering while the kiosk leaves it (a script that never ends) would
   // hold the next load for good: its web process goes, and the load starts again.
   static void ResponsiveChanged(WebKitWebView* view, GParamSpec*, WebEngine* self) {
-    const std::string address = self->leavingFor_;
-    if (webkit_web_view_get_is_web_process_responsive(view) || !self->leaving_ || address.empty()) return;
-    webkit_web_view_terminate_web_process(view);
-    self->approvedLoad_ = address;
-    webkit_web_view_load_uri(view, address.c_str());
+    if (!webkit_web_view_get_is_web_process_responsive(view)) self->RestartHeldLoad();
   }
 
   // A page script's print request (window.print()).
@@ -463,13 +459,19 @@ void WebEngine::StartLoadWatch() {
       [](gpointer data) -> gboolean {
         auto* self = static_cast<WebEngine*>(data);
         self->loadWatch_ = 0;
-        if (!self->leaving_ || self->leavingFor_.empty()) return G_SOURCE_REMOVE;
-        webkit_web_view_terminate_web_process(self->view_);
-        self->approvedLoad_ = self->leavingFor_;
-        webkit_web_view_load_uri(self->view_, self->leavingFor_.c_str());
+        self->RestartHeldLoad();
         return G_SOURCE_REMOVE;
       },
       this);
+}
+
+// The load the kiosk waits for, again in a new web process; nothing when no load waits.
+void WebEngine::RestartHeldLoad() {
+  if (!leaving_ || leavingFor_.empty()) return;
+  const std::string address = leavingFor_;
+  webkit_web_view_terminate_web_process(view_);
+  approvedLoad_ = address;
+  webkit_web_view_load_uri(view_, address.c_str());
 }
 
 void WebEngine::StopLoadWatch() {

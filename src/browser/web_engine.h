@@ -184,6 +184,7 @@ class WebEngine {
   // Watches a load the kiosk started while leaving a page until it starts (see Navigate).
   void StartLoadWatch();
   void StopLoadWatch();
+  void RestartHeldLoad();
   static constexpr unsigned kLoadStartSeconds = 8;
   // The frame named by the link whose navigation this is, from the page script's notes.
   std::string TakeLinkTarget(const std::string& utf8Address);

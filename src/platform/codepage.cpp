@@ -80,4 +80,6 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+std::string AsUtf8(std::string_view text) { return IsValidUtf8(text) ? std::string(text) : Cp1252ToUtf8(text); }
+
 }  // namespace orbeta

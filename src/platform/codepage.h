@@ -16,4 +16,8 @@ std::string Utf8ToCp1252(std::string_view text);
 // True when the text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 
+// The text as it stands when it is UTF-8, else read as Windows-1252: for texts that may come
+// from either side (error messages, log lines).
+std::string AsUtf8(std::string_view text);
+
 }  // namespace orbeta

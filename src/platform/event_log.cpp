@@ -7,11 +7,9 @@
 namespace orbeta {
 namespace {
 
-void Log(GLogLevelFlags level, const std::string& given) {
-  const bool utf8 = g_utf8_validate(given.data(), static_cast<gssize>(given.size()), nullptr);
-  const std::string text = utf8 ? given : Cp1252ToUtf8(given);
+void Log(GLogLevelFlags level, const std::string& text) {
   // Through the default handler, which writes to the journal or standard error.
-  g_log("orbeta", level, "%s", text.c_str());
+  g_log("orbeta", level, "%s", AsUtf8(text).c_str());
 }
 
 }  // namespace
