@@ -1,0 +1,101 @@
+#include "browser/modal_dialog.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orbeta {
+namespace {
+
+// The running modal loops, innermost last; null stands for a loop that is not a ModalDialog.
+std::vector<ModalDialog*>& Running() {
+  static std::vector<ModalDialog*> running;
+  return running;
+}
+
+bool IsInnermost(const ModalDialog* dialog) { return !Running().empty() && Running().back() == dialog; }
+
+}  // namespace
+
+ModalDialog::ModalDialog(Gtk::Window& owner) : Gtk::Window(Gtk::WINDOW_TOPLEVEL), owner_(owner) {
+  set_modal(true);
+  set_transient_for(owner);
+  set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+  set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
+  set_skip_taskbar_hint(true);
+  set_skip_pager_hint(true);
+  signal_delete_event().connect(sigc::mem_fun(*this, &ModalDialog::OnDeleteEvent), false);
+}
+
+ModalDialog::~ModalDialog() {
+  closeTimer_.disconnect();
+  auto& running = Running();
+  running.erase(std::remove(running.begin(), running.end(), this), running.end());
+}
+
+int ModalDialog::RunningLoops() { return static_cast<int>(Running().size()); }
+
+ModalResult ModalDialog::ShowModal() {
+  if (open_) return ModalResult::None;
+  result_ = ModalResult::None;
+  closeAsked_ = false;
+  open_ = true;
+  OnShowModal();
+  if (closeDelay_.count() > 0) {
+    closeTimer_ = Glib::signal_timeout().connect(
+        [this] {
+          Close(ModalResult::Cancel);
+          return false;
+        },
+        static_cast<unsigned>(closeDelay_.count()));
+  }
+  Running().push_back(this);
+  show();
+  present();
+  if (!closeAsked_) {
+    loop_ = Glib::MainLoop::create();
+    loop_->run();
+    loop_.reset();
+  }
+  closeTimer_.disconnect();
+  Running().pop_back();
+  LoopReturned();
+  return result_;
+}
+
+void ModalDialog::Close(ModalResult result) {
+  if (!open_ || closeAsked_) return;
+  closeAsked_ = true;
+  result_ = result;
+  closeTimer_.disconnect();
+  if (IsInnermost(this)) FinishClose();
+}
+
+void ModalDialog::FinishClose() {
+  open_ = false;
+  hide();
+  if (loop_) loop_->quit();
+}
+
+// The loop above has returned: a window below it that was asked to close meanwhile closes now.
+void ModalDialog::LoopReturned() {
+  auto& running = Running();
+  if (running.empty()) return;
+  ModalDialog* below = running.back();
+  if (below && below->open_ && below->closeAsked_) below->FinishClose();
+}
+
+bool ModalDialog::OnDeleteEvent(GdkEventAny*) {
+  Close(ModalResult::Cancel);
+  return true;
+}
+
+NestedLoop::NestedLoop() { Running().push_back(nullptr); }
+
+NestedLoop::~NestedLoop() {
+  auto& running = Running();
+  auto last = std::find(running.rbegin(), running.rend(), nullptr);
+  if (last != running.rend()) running.erase(std::next(last).base());
+  ModalDialog::LoopReturned();
+}
+
+}  // namespace orbeta
