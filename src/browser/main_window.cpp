@@ -152,7 +152,7 @@ void TMainForm::ApplySettings() {
   ApplyBrowserSecuritySettings(Settings);
   if (failure) std::rethrow_exception(failure);
   if (!Settings.MovieFile.empty() && FileExists(ResolveFileName(Settings.MovieFile))) LoadMovie();
-  if (!Settings.SecurityOff && !Settings.SiteControlOff) SortSiteList(SiteRecord::HomePage);
+  SortSiteListForFilter();
   statusBar_.RepaintIcon();
 }
 

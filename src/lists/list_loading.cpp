@@ -100,7 +100,10 @@ bool ReadSiteFile() {
   return read;
 }
 
-void LoadSiteList() { LoadList(CurrentSiteFile, "tmp.edn", Settings.RemoteSiteFileURL, ReadSiteFile); }
+void LoadSiteList() {
+  LoadList(CurrentSiteFile, "tmp.edn", Settings.RemoteSiteFileURL, ReadSiteFile);
+  SortSiteListForFilter();
+}
 
 void LoadKeywordList() { LoadList(CurrentKeyFile, "tmp.key", Settings.RemoteKeyFileURL, ReadKeywordFile); }
 

@@ -28,7 +28,7 @@ bool ReadSiteFile();
 
 // Reads the site list, first downloading "tmp.edn" into the program's folder when remote files
 // are on; falls back to the file CurrentSiteFile named before when the download or its reading
-// fails.
+// fails. The rows end in the filter's order (SortSiteListForFilter).
 void LoadSiteList();
 
 // The same for the keyword list with "tmp.key" and CurrentKeyFile. An unreadable keyword file

@@ -362,6 +362,14 @@ void SortSiteList(int column) {
   SiteList.PermuteRows(1, order);
 }
 
+void SortSiteListForFilter() {
+  if (Settings.SecurityOff || Settings.SiteControlOff) return;
+  const SortDirection direction = SiteList.Direction();
+  SiteList.SetDirection(SortDirection::Ascending);
+  SortSiteList(S::HomePage);
+  SiteList.SetDirection(direction);
+}
+
 void SaveSiteList() {
   SortSiteList(S::Name);
   WriteGridFile(SiteList, ResolveFileName(CurrentSiteFile));

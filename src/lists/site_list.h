@@ -86,6 +86,11 @@ const std::string& ListCollationLocale();
 // their order; whole rows move, pictures included.
 void SortSiteList(int column);
 
+// When the filter uses the list (neither "Security OFF" nor "Site Control OFF"), sorts it on the
+// home-page column, always ascending: the filter takes the first decisive row, so the rule rows
+// must come first, "!" rows first of all. The list's own direction (the editor's) is kept.
+void SortSiteListForFilter();
+
 // Sorts on the name column and writes the list to CurrentSiteFile as a grid file (to the file
 // of that name in another case when one exists: names were written for a system that ignores
 // case). Sets SitesChanged when changes were pending and clears SiteListModified.

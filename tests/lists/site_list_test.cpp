@@ -244,6 +244,17 @@ TEST_F(SiteListTest, SortingPutsRuleRowsFirstAndKeepsEqualRowsInOrder) {
   EXPECT_EQ(Column(S::HomePage),
             (std::vector<std::string>{"http://b.example", "Apple.example", "apple.example", "1st.example", "?zoo",
                                       "<http://exact", "*museum", "&ads", "$/kids/", "!x"}));
+
+  // The filter's order ignores the editor's direction, and the direction is kept for the editor.
+  SortSiteListForFilter();
+  EXPECT_EQ(Column(S::HomePage).front(), "!x");
+  EXPECT_EQ(SiteList.Direction(), SortDirection::Descending);
+  Settings.SiteControlOff = true;  // the filter does not read the list: its order is left alone
+  SortSiteList(S::Name);
+  const auto byName = Column(S::HomePage);
+  SortSiteListForFilter();
+  EXPECT_EQ(Column(S::HomePage), byName);
+  Settings.SiteControlOff = false;
 }
 
 TEST_F(SiteListTest, SavingSortsByNameAndWritesTheCurrentFile) {
