@@ -30,7 +30,6 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
-#include "platform/virtual_keys.h"
 #include "platform/x11_dock.h"
 #include "platform/x11_key_sender.h"
 
@@ -90,7 +89,7 @@ void TMainForm::BuildLayout() {
   menu_.AttachTo(toolBar_);
   signal_delete_event().connect(sigc::mem_fun(*this, &TMainForm::OnDeleteEvent), false);
   signal_window_state_event().connect(sigc::mem_fun(*this, &TMainForm::OnWindowState));
-  signal_key_press_event().connect(sigc::mem_fun(*this, &TMainForm::OnKeyPreview), false);
+  signal_key_press_event().connect([this](GdkEventKey* event) { return keys_.OnKeyPreview(*this, *event); }, false);
   inputFilter_ = std::make_unique<browser::InputFilter>(*this);
   screenSaver_.SetScreenSaverRequest([this] { return ScreenSaverRequest(); });
   screenSaver_.SetMonitorPowerRequest([this] { return MonitorPowerRequest(); });
@@ -245,34 +244,6 @@ void TMainForm::optionsClick() {
   }
 }
 
-void TMainForm::OnLockKeyDown(std::uint16_t key) {
-  for (const KeyReportAction& action : KeyReportActions(key, IsUnlocked(), Settings)) {
-    switch (action.kind) {
-      case KeyReportAction::ClickBack:
-        if (BackEnabled()) BackClick();
-        break;
-      case KeyReportAction::ClickForward:
-        if (ForwardEnabled()) ForwardClick();
-        break;
-      case KeyReportAction::ClickHome:
-        HomeClick();
-        break;
-      case KeyReportAction::ClickStop:
-        StopClick();
-        break;
-      case KeyReportAction::ClickRefresh:
-        RefreshClick();
-        break;
-      case KeyReportAction::ClickLink:
-        LinkClick(action.link - 1);
-        break;
-      case KeyReportAction::RestartReturnHomeTimer:
-        timers_.RestartReturnHome();
-        break;
-    }
-  }
-}
-
 // The window the visitor works in answers: the password dialog, an active pop-up, or the
 // main window's own rule.
 bool TMainForm::ScreenSaverRequest() {
@@ -283,51 +254,27 @@ bool TMainForm::ScreenSaverRequest() {
 
 bool TMainForm::MonitorPowerRequest() { return DropsSystemCommand(Settings, AdminMode, SystemCommand::kMonitorPower); }
 
-// The key preview: a Windows key is answered with Alt presses so that it opens nothing, and
-// Alt with an arrow walks the history.
-bool TMainForm::OnKeyPreview(GdkEventKey* event) {
-  const auto state = static_cast<Gdk::ModifierType>(event->state);
-  const bool ctrl = (state & Gdk::CONTROL_MASK) != 0, shift = (state & Gdk::SHIFT_MASK) != 0;
-  const bool alt = (state & Gdk::MOD1_MASK) != 0;
-  switch (PreviewKey(vk::FromKeysym(event->keyval), ctrl, shift, alt)) {
-    case KeyPreviewAction::SendAltPresses:
-      SendAltPresses(XDisplayOf(get_display()->gobj()), 5);
-      return true;
-    case KeyPreviewAction::Back:
-      if (BackEnabled()) BackClick();
-      return true;
-    case KeyPreviewAction::Forward:
-      if (ForwardEnabled()) ForwardClick();
-      return true;
-    case KeyPreviewAction::None:
-      break;
-  }
-  return false;
-}
-
-bool TMainForm::OnLogoButtonPress(GdkEventButton* event) {
-  const auto state = static_cast<Gdk::ModifierType>(event->state);
-  LogoPress press;
-  press.button = event->button;
-  press.otherButtonHeld = (state & (Gdk::BUTTON1_MASK | Gdk::BUTTON2_MASK | Gdk::BUTTON3_MASK)) != 0;
-  press.ctrl = (state & Gdk::CONTROL_MASK) != 0;
-  press.shift = (state & Gdk::SHIFT_MASK) != 0;
-  press.alt = (state & Gdk::MOD1_MASK) != 0;
-  press.doubleClick = event->type == GDK_2BUTTON_PRESS;
-  switch (LogoGesture(press, Settings.HotKeyUnlock)) {
-    case LogoAction::Unlock:
-      AdminMode = true;
-      ApplyLockState();
-      Beep();
-      statusBar_.RepaintIcon();
-      return true;
-    case LogoAction::PasswordDialog:
-      passwordClick();
-      return true;
-    case LogoAction::None:
-      break;
-  }
-  return false;
+// What the keys and the logo's gestures ask of the window.
+KioskKeyHooks TMainForm::KeyHooks() {
+  KioskKeyHooks hooks;
+  hooks.unlocked = [] { return IsUnlocked(); };
+  hooks.backEnabled = [this] { return BackEnabled(); };
+  hooks.forwardEnabled = [this] { return ForwardEnabled(); };
+  hooks.back = [this] { BackClick(); };
+  hooks.forward = [this] { ForwardClick(); };
+  hooks.home = [this] { HomeClick(); };
+  hooks.stop = [this] { StopClick(); };
+  hooks.refresh = [this] { RefreshClick(); };
+  hooks.link = [this](int index) { LinkClick(index); };
+  hooks.restartReturnHome = [this] { timers_.RestartReturnHome(); };
+  hooks.unlock = [this] {
+    AdminMode = true;
+    ApplyLockState();
+    Beep();
+    statusBar_.RepaintIcon();
+  };
+  hooks.passwordDialog = [this] { passwordClick(); };
+  return hooks;
 }
 
 // A minimised or maximised window is put back unless the command may pass.
@@ -519,7 +466,7 @@ ToolBarHooks TMainForm::ToolHooks() {
   hooks.print = [this] { PrintClick(); };
   hooks.mail = [this] { MailClick(); };
   hooks.link = [this](int index) { LinkClick(index); };
-  hooks.logoPress = [this](GdkEventButton* event) { return OnLogoButtonPress(event); };
+  hooks.logoPress = [this](GdkEventButton* event) { return keys_.OnLogoButtonPress(*event); };
   hooks.addressEdited = [this](const std::string& address) { PendingUrl = address; };
   hooks.openAddress = [this](const std::string& address) {
     PendingUrl = address;

@@ -15,6 +15,7 @@
 #include "app/window_messages.h"
 #include "browser/demo_screenshot.h"
 #include "browser/input_filter.h"
+#include "browser/kiosk_keys.h"
 #include "browser/kiosk_timers.h"
 #include "browser/popup_manager.h"
 #include "browser/popup_window.h"
@@ -73,7 +74,7 @@ class TMainForm : public Gtk::Window,
   // The settings dialog, then what its changes need rebuilt.
   void optionsClick();
   // A key the desktop lock reported from anywhere in the session.
-  void OnLockKeyDown(std::uint16_t key);
+  void OnLockKeyDown(std::uint16_t key) { keys_.OnLockKeyDown(key); }
   // The screen saver (or the monitor's power saving) would start: true when it was dropped.
   bool ScreenSaverRequest();
   bool MonitorPowerRequest();
@@ -159,6 +160,7 @@ class TMainForm : public Gtk::Window,
   ToolsMenuHooks MenuHooks();
   SitesPanelHooks PanelHooks();
   KioskTimerHooks TimerHooks();
+  KioskKeyHooks KeyHooks();
   void ConnectBrowser();
 
   void OnMessage(const PostedMessage& message);
@@ -178,8 +180,6 @@ class TMainForm : public Gtk::Window,
   void OpenRandomSite();
   bool OnDeleteEvent(GdkEventAny* event);
   bool OnWindowState(GdkEventWindowState* event);
-  bool OnKeyPreview(GdkEventKey* event);
-  bool OnLogoButtonPress(GdkEventButton* event);
   void SetTaskBarHidden(bool hide);
 
   // Controls, top to bottom; pop-up windows lie over them.
@@ -200,6 +200,7 @@ class TMainForm : public Gtk::Window,
 
   // Timers (stopped at creation).
   KioskTimers timers_{TimerHooks()};
+  KioskKeys keys_{KeyHooks()};
   DemoScreenshot screenshot_{*this, [this] { Post(WM_CLOSEMAIN); }};
 
   PopupManager popups_{popupLayer_, wb_, *this};
