@@ -28,10 +28,8 @@ constexpr const char* kMessageChannel = "orbeta";
 // reaches the disk.
 WebKitWebContext* SharedContext() {
   static WebKitWebContext* context = [] {
-    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
-    WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(data);
-    g_object_unref(data);
-    return made;
+    g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
+    return webkit_web_context_new_with_website_data_manager(data);
   }();
   return context;
 }
@@ -90,15 +88,10 @@ void DestroyDialogWidgets(WebKitWebView* view) {
 std::string Text(const char* utf8) { return utf8 ? Utf8ToCp1252(utf8) : std::string(); }
 
 std::string MemberText(JSCValue* object, const char* name) {
-  JSCValue* member = jsc_value_object_get_property(object, name);
-  std::string text;
-  if (member && jsc_value_is_string(member)) {
-    char* utf8 = jsc_value_to_string(member);
-    text = utf8;
-    g_free(utf8);
-  }
-  if (member) g_object_unref(member);
-  return text;
+  g_autoptr(JSCValue) member = jsc_value_object_get_property(object, name);
+  if (!member || !jsc_value_is_string(member)) return {};
+  g_autofree char* utf8 = jsc_value_to_string(member);
+  return utf8 ? utf8 : "";
 }
 
 struct ScriptWatch {
@@ -293,9 +286,8 @@ struct WebEngine::Glue {
       // The address comes from the engine's parser (the element's href or action), not from the
       // text written in the page.
       bool allowed = self->AskBeforeNavigate(MemberText(message, "address"), MemberText(message, "frame"));
-      JSCValue* answer = jsc_value_new_boolean(context, allowed);
+      g_autoptr(JSCValue) answer = jsc_value_new_boolean(context, allowed);
       webkit_script_message_reply_return_value(reply, answer);
-      g_object_unref(answer);
       return TRUE;
     }
     if (kind == "target") {
@@ -305,9 +297,8 @@ struct WebEngine::Glue {
       return FALSE;
     }
     if (kind == "error" && self->ScriptError) {
-      JSCValue* line = jsc_value_object_get_property(message, "line");
+      g_autoptr(JSCValue) line = jsc_value_object_get_property(message, "line");
       int number = line && jsc_value_is_number(line) ? jsc_value_to_int32(line) : 0;
-      if (line) g_object_unref(line);
       self->ScriptError(Utf8ToCp1252(MemberText(message, "message")), Utf8ToCp1252(MemberText(message, "source")),
                         number);
     }
@@ -332,7 +323,7 @@ WebEngine::WebEngine() : WebEngine(Options{}) {}
 WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   // The view is handed out as a gtkmm widget; gtkmm's wrappers need its start-up (idempotent).
   Gtk::Main::init_gtkmm_internals();
-  WebKitSettings* settings = webkit_settings_new();
+  g_autoptr(WebKitSettings) settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   // Pages may open windows from scripts; every such window passes NewWindow and the filter.
@@ -341,11 +332,10 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   webkit_settings_set_user_agent(settings, (agent + kUserAgentSuffix).c_str());
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* script =
+  g_autoptr(WebKitUserScript) script =
       webkit_user_script_new_for_world(PageScript().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageChannel).c_str(),
                    G_CALLBACK(Glue::ScriptMessage), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kMessageChannel, kScriptWorld);
@@ -357,7 +347,6 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
                                                    "settings", settings, "user-content-manager", content, nullptr)
                                     : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings",
                                                    settings, "user-content-manager", content, nullptr);
-  g_object_unref(settings);
   view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(made));
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Glue::DecidePolicy), this);
@@ -427,17 +416,12 @@ void WebEngine::Navigate(const std::string& address) {
   // address, as typed into an address bar.
   if (utf8.empty()) utf8 = "about:blank";
   if (SchemeOf(utf8).empty()) utf8 = "http://" + utf8;
-  GError* error = nullptr;
-  GUri* uri =
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(GUri) uri =
       g_uri_parse(utf8.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED), &error);
-  if (!uri) {
-    std::string reason = error->message;
-    g_error_free(error);
-    throw std::invalid_argument("cannot navigate to \"" + address + "\": " + reason);
-  }
+  if (!uri) throw std::invalid_argument("cannot navigate to \"" + address + "\": " + error->message);
   std::string scheme = g_uri_get_scheme(uri);
   bool hostless = (scheme == "http" || scheme == "https") && (!g_uri_get_host(uri) || !*g_uri_get_host(uri));
-  g_uri_unref(uri);
   if (hostless) throw std::invalid_argument("cannot navigate to \"" + address + "\": no host");
   // Filtered before the load starts: a refused load never begins, so the page on screen stays
   // (WebKit would otherwise drop it when the policy refuses a load the program asked for).
@@ -532,13 +516,11 @@ void WebEngine::ForgetHistory() {
     return;
   }
   // Not ready yet: the state of a view that has shown nothing empties what it can.
-  WebKitWebView* empty = WEBKIT_WEB_VIEW(g_object_ref_sink(
+  g_autoptr(WebKitWebView) empty = WEBKIT_WEB_VIEW(g_object_ref_sink(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_view_get_context(view_), nullptr)));
-  WebKitWebViewSessionState* state = webkit_web_view_get_session_state(empty);
+  g_autoptr(WebKitWebViewSessionState) state = webkit_web_view_get_session_state(empty);
   webkit_web_view_restore_session_state(view_, state);
-  webkit_web_view_session_state_unref(state);
   gtk_widget_destroy(GTK_WIDGET(empty));
-  g_object_unref(empty);
 }
 
 void WebEngine::ClearBrowsingData(std::function<void()> done) {
@@ -565,18 +547,15 @@ void WebEngine::RunScript(const std::string& script, std::function<void(const st
       view_, utf8.c_str(), static_cast<gssize>(utf8.size()), nullptr, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer pointer) {
         auto* w = static_cast<ScriptWatch*>(pointer);
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        g_autoptr(GError) error = nullptr;
+        g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
         std::string text;
         if (value) {
-          char* utf8 = jsc_value_to_string(value);
+          g_autofree char* utf8 = jsc_value_to_string(value);
           text = Utf8ToCp1252(utf8 ? utf8 : "");
-          g_free(utf8);
-          g_object_unref(value);
         } else {
           text = Utf8ToCp1252(error ? error->message : "");
         }
-        if (error) g_error_free(error);
         if (!w->alive.expired() && w->done) w->done(text, value == nullptr);
         delete w;
       },

@@ -14,6 +14,7 @@
 
 #include "admin/admin_password.h"
 #include "app/settings.h"
+#include "app/shared_state.h"
 #include "browser/event_hooks.h"
 #include "language/dictionary.h"
 #include "navigation/visit_log.h"
@@ -242,10 +243,8 @@ class PasswordDialogTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(x_.display(), nullptr);
-    Settings = TSettings{};
+    ResetSharedState();
     AdminPassword = kDefaultAdminPassword;
-    AdminMode = false;
-    visitCount = 0;
     // The program's dictionary, in English.
     if (Dictionary().IndexOfNumber(316) == 0) Dictionary().LoadFromFile(std::string(ORBETA_BIN_DIR) + "/Orbeta.stm");
     Dictionary().SelectLanguage(2);
@@ -254,10 +253,7 @@ class PasswordDialogTest : public testing::Test {
   }
 
   void TearDown() override {
-    Settings = savedSettings_;
-    AdminPassword = savedPassword_;
-    AdminMode = savedAdminMode_;
-    visitCount = savedVisits_;
+    ResetSharedState();
     Dictionary().SelectLanguage(savedLanguage_);
   }
 
@@ -283,10 +279,6 @@ class PasswordDialogTest : public testing::Test {
   // A dialog that closes itself soon enough should a test go wrong.
   void Limit(TPasswordDlg& dialog) { dialog.SetCloseDelay(15s); }
 
-  TSettings savedSettings_ = Settings;
-  std::string savedPassword_ = AdminPassword;
-  bool savedAdminMode_ = AdminMode;
-  std::int32_t savedVisits_ = visitCount;
   TLanguage savedLanguage_ = Dictionary().ActiveLanguage();
   XClient x_;
   Gtk::Window owner_;

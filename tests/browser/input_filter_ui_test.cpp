@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "app/shared_state.h"
 
 // Xlib defines macros that clash with gtkmm and GoogleTest names: it comes last.
 #include <gdk/gdkx.h>
@@ -58,8 +59,8 @@ struct RecordingTarget : InputFilterTarget {
 
 class InputFilterTest : public testing::Test {
  protected:
-  InputFilterTest() : savedSettings_(Settings) {
-    Settings = TSettings{};
+  InputFilterTest() {
+    ResetSharedState();
     window_.set_default_size(300, 200);
     window_.move(0, 0);
     pad_.set_size_request(200, 120);
@@ -87,7 +88,7 @@ class InputFilterTest : public testing::Test {
     entry_.grab_focus();
   }
 
-  ~InputFilterTest() override { Settings = savedSettings_; }
+  ~InputFilterTest() override { ResetSharedState(); }
 
   void SetUp() override {
     ASSERT_TRUE(PumpUntil([this] { return window_.has_toplevel_focus() && entry_.has_focus(); }));
@@ -156,7 +157,6 @@ class InputFilterTest : public testing::Test {
     Chord({XK_Alt_L, XK_F4});
   }
 
-  TSettings savedSettings_;
   Gtk::Window window_;
   Gtk::Box box_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Entry entry_;
