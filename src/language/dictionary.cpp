@@ -161,8 +161,25 @@ void TDictionary::SetText(std::int32_t number, std::string_view text) {
   Entry(number).SetString(activeLanguage_, text);
 }
 
+int TChangeListeners::Add(std::function<void()> listener) {
+  listeners_.emplace(++lastId_, std::move(listener));
+  return lastId_;
+}
+
+void TChangeListeners::Notify() const {
+  std::vector<int> ids;
+  for (const auto& listener : listeners_) ids.push_back(listener.first);
+  for (const int id : ids)
+    if (const auto found = listeners_.find(id); found != listeners_.end()) {
+      const std::function<void()> listener = found->second;  // it may remove itself
+      listener();
+    }
+}
+
 void TDictionary::SelectLanguage(TLanguage language) {
-  if (language != activeLanguage_ && language != 0 && language <= LanguageCount()) activeLanguage_ = language;
+  if (language == activeLanguage_ || language == 0 || language > LanguageCount()) return;
+  activeLanguage_ = language;
+  listeners_.Notify();
 }
 
 void TDictionary::LoadFromFile(const std::string& fileName) {
@@ -181,7 +198,8 @@ void TDictionary::LoadFromFile(const std::string& fileName) {
     entries_ = std::move(*entries);
   }
   fileName_ = fileName;
-  SelectLanguage(1);
+  if (LanguageCount() >= 1) activeLanguage_ = 1;
+  listeners_.Notify();
 }
 
 void TDictionary::SaveToFile() {
@@ -205,12 +223,14 @@ void TDictionary::AddLanguage(TLanguage language) {
     auto& entry = static_cast<TMultiLingualStr&>(entries_.At(i));
     entry.AddString(entry.String(language));
   }
+  listeners_.Notify();
 }
 
 void TDictionary::DeleteLanguage(TLanguage language) {
   if (LanguageCount() < 2) return;
   if (language < 1 || language > LanguageCount()) throw EInvalidIndex();
   for (int i = 1; i <= EntryCount(); ++i) static_cast<TMultiLingualStr&>(entries_.At(i)).DeleteString(language);
+  listeners_.Notify();
 }
 
 std::int32_t TDictionary::FindText(std::string_view text, bool caseSensitive) const {

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "language/containers.h"
@@ -98,6 +101,25 @@ struct TCommonStrings {
   std::int32_t ConfirmationId = 0;
 };
 
+// The functions told of a change of the active language or of the set of languages, by a
+// number given when added. They belong to the object they were added to: a dictionary moved
+// into another leaves them behind.
+class TChangeListeners {
+ public:
+  TChangeListeners() = default;
+  TChangeListeners(const TChangeListeners&) {}
+  TChangeListeners& operator=(const TChangeListeners&) { return *this; }
+
+  int Add(std::function<void()> listener);
+  void Remove(int id) { listeners_.erase(id); }
+  // Calls every listener; one that removes itself or another meanwhile is safe.
+  void Notify() const;
+
+ private:
+  std::map<int, std::function<void()>> listeners_;
+  int lastId_ = 0;
+};
+
 // Every entry has the same number of texts, the number of languages (0 without entries).
 // Entry numbers are meant to be unique; lookups give the first match.
 class TDictionary {
@@ -153,6 +175,11 @@ class TDictionary {
   // compared in upper case (Windows-1252 letters included).
   std::int32_t FindText(std::string_view text, bool caseSensitive) const;
 
+  // Called after the active language changed, a file was loaded, or a language was added or
+  // deleted: what shows the texts or the languages (a list of languages, say) takes them anew.
+  int AddChangeListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
+  void RemoveChangeListener(int id) { listeners_.Remove(id); }
+
   // Copied from the loader; used by the translated message box.
   std::int32_t HelpFileStringId() const { return helpFileStringId_; }
   void SetHelpFileStringId(std::int32_t id) { helpFileStringId_ = id; }
@@ -167,6 +194,7 @@ class TDictionary {
   TArray entries_;
   std::int32_t helpFileStringId_ = 0;
   TCommonStrings commonStrings_;
+  TChangeListeners listeners_;
 };
 
 // The program's one dictionary, created empty on first use and destroyed at the end.
