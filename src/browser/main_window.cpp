@@ -4,6 +4,7 @@
 #include <random>
 
 #include "admin/admin_password.h"
+#include "app/language_choice.h"
 #include "browser/about_box.h"
 #include "browser/desktop_lock_dialogs.h"
 #include "browser/error_report.h"
@@ -403,6 +404,16 @@ void TMainForm::ForwardClick() {
   }
 }
 
+// A language chosen in the Language menu: the windows re-caption themselves by their messages.
+void TMainForm::LanguageItemClick(int language) {
+  LanguageChoiceHooks hooks;
+  hooks.activate = [this](int chosen) { dico_.SetActiveLanguage(static_cast<TLanguage>(chosen)); };
+  hooks.translate = [this] { Post(WM_TRANSLATE); };
+  hooks.buildTabs = [this] { Post(WM_BUILDTABS); };
+  hooks.reportError = [](const std::string& text) { ReportError(text); };
+  orbeta::LanguageItemClick(language, hooks);
+}
+
 // ---- Help ----
 
 // Help is for administrators: it shows only while security is off.
@@ -472,6 +483,7 @@ ToolBarHooks TMainForm::ToolHooks() {
     PendingUrl = address;
     NavigateTo();
   };
+  hooks.languageMenuOpening = [this] { menu_.FillLanguageMenu(); };
   return hooks;
 }
 
@@ -481,6 +493,7 @@ ToolsMenuHooks TMainForm::MenuHooks() {
   hooks.password = [this] { passwordClick(); };
   hooks.options = [this] { optionsClick(); };
   hooks.autoNavigate = [this] { AutoNavigateClick(); };
+  hooks.language = [this](int language) { LanguageItemClick(language); };
   hooks.help = [this] { ShowHelp(kMainHelpTopic); };
   hooks.about = [this] { ShowAboutBox(*this); };
   hooks.quit = [this] { close(); };

@@ -73,6 +73,10 @@ class TMainForm : public Gtk::Window,
   void passwordClick();
   // The settings dialog, then what its changes need rebuilt.
   void optionsClick();
+  // The Language menu's item `language`: the interface, and the site list it names, change.
+  void LanguageItemClick(int language);
+  std::vector<std::string> LanguageMenuCaptions() { return menu_.LanguageMenuCaptions(); }
+  Gtk::Menu& LanguageMenu() { return menu_.LanguageMenu(); }
   // A key the desktop lock reported from anywhere in the session.
   void OnLockKeyDown(std::uint16_t key) { keys_.OnLockKeyDown(key); }
   // The screen saver (or the monitor's power saving) would start: true when it was dropped.
@@ -126,6 +130,7 @@ class TMainForm : public Gtk::Window,
   browser::WebEngine& Browser() { return wb_; }
   const std::string& StatusText() const override { return statusBar_.Text(); }
   Glib::ustring AddressText() { return toolBar_.AddressText(); }
+  ToolBar& Tools() { return toolBar_; }
   Gtk::ComboBoxText& AddressBar() { return toolBar_.AddressBar(); }
   std::vector<Glib::ustring> TypedAddresses() const { return toolBar_.TypedAddresses(); }
   int StatusIcon() const;

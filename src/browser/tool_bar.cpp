@@ -61,6 +61,11 @@ void ToolBar::AttachMenus(Gtk::Menu& tools, Gtk::Menu& languages, Gtk::Menu& lau
   toolsBtn_.signal_clicked().connect(
       [this] { toolsMenu_->popup_at_widget(&toolsBtn_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr); });
   languageBtn_.set_menu(languages);
+  languageBtn_.signal_show_menu().connect([this] { hooks_.languageMenuOpening(); });
+  languageBtn_.signal_clicked().connect([this, &languages] {
+    hooks_.languageMenuOpening();
+    languages.popup_at_widget(&languageBtn_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr);
+  });
   launchBtn_.set_menu(launch);
   launchBtn_.signal_clicked().connect(
       [this] { launchMenu_->popup_at_widget(&launchBtn_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr); });

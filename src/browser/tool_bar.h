@@ -27,6 +27,8 @@ struct ToolBarHooks {
   std::function<void(const std::string& address)> addressEdited;
   // The address bar's address opens: confirmed, or chosen from the list.
   std::function<void(const std::string& address)> openAddress;
+  // The Language button's menu is about to show: it is filled now.
+  std::function<void()> languageMenuOpening;
 };
 
 class ToolBar {
@@ -58,6 +60,9 @@ class ToolBar {
   void ApplyLockState(bool unlocked) { toolsBtn_.set_visible(unlocked); }
   // The captions the link buttons carry now.
   const std::array<std::string, 5>& LinkCaptions() const { return linkCaptions_; }
+
+  Gtk::MenuToolButton& LanguageButton() { return languageBtn_; }
+  Glib::ustring HomeCaption() const { return homeBtn_.get_label(); }
 
   bool BackEnabled() const { return backBtn_.get_sensitive(); }
   bool ForwardEnabled() const { return forwardBtn_.get_sensitive(); }

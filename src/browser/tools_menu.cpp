@@ -1,7 +1,9 @@
 #include "browser/tools_menu.h"
 
 #include "kiosk/launcher.h"
+#include "app/settings.h"
 #include "language/dictionary.h"
+#include "language/short_cut_builder.h"
 #include "platform/codepage.h"
 
 namespace orbeta {
@@ -27,6 +29,7 @@ ToolsMenu::ToolsMenu(Gtk::Window& window, ToolsMenuHooks hooks) : commands_(wind
 }
 
 void ToolsMenu::AddCommands(ToolsMenuHooks hooks) {
+  chooseLanguage_ = std::move(hooks.language);
   commands_.Add("password", std::move(hooks.password));
   commands_.Add("options", std::move(hooks.options));
   commands_.Add("auto-navigate", [this, run = std::move(hooks.autoNavigate)] {
@@ -112,11 +115,25 @@ void ToolsMenu::AppendLaunchItems(const std::vector<LaunchMenuEntry>& entries) {
   launchMenu_.show_all();
 }
 
-std::vector<std::string> ToolsMenu::LaunchMenuCaptions() const {
+std::vector<std::string> ToolsMenu::LaunchMenuCaptions() const { return CaptionsOf(launchMenu_); }
+
+std::vector<std::string> ToolsMenu::CaptionsOf(const Gtk::Menu& menu) {
   std::vector<std::string> captions;
-  for (const Gtk::Widget* child : launchMenu_.get_children())
+  for (const Gtk::Widget* child : menu.get_children())
     captions.push_back(Utf8ToCp1252(static_cast<const Gtk::MenuItem*>(child)->get_label().raw()));
   return captions;
+}
+
+void ToolsMenu::FillLanguageMenu() {
+  for (Gtk::Widget* child : languagesMenu_.get_children()) languagesMenu_.remove(*child);
+  for (int language = 1; language <= Dictionary().LanguageCount(); ++language) {
+    auto* item = Gtk::make_managed<Gtk::CheckMenuItem>(Cp1252ToUtf8(LanguageName(language)));
+    item->set_draw_as_radio(true);
+    item->set_active(language == Settings.Language);
+    item->signal_activate().connect([this, language] { chooseLanguage_(language); });
+    languagesMenu_.append(*item);
+  }
+  languagesMenu_.show_all();
 }
 
 }  // namespace orbeta

@@ -20,6 +20,7 @@ namespace orbeta {
 // What the menu's commands do in the window.
 struct ToolsMenuHooks {
   std::function<void()> password, options, autoNavigate, help, about, quit;
+  std::function<void(int language)> language;  // a language chosen in the Language menu
 };
 
 class ToolsMenu {
@@ -43,6 +44,12 @@ class ToolsMenu {
   // The tour's check mark shows whether the tour runs, whatever a click made of it.
   void ShowTourRunning(bool running);
 
+  // ---- The Language button's menu ----
+  // One item per language of the dictionary, under its own name, the active one ticked.
+  void FillLanguageMenu();
+  std::vector<std::string> LanguageMenuCaptions() const { return CaptionsOf(languagesMenu_); }
+  Gtk::Menu& LanguageMenu() { return languagesMenu_; }
+
   // ---- The Launch button's menu ----
   // Every program the settings name, whether its file is there or not.
   void RebuildLaunchMenu();
@@ -51,12 +58,14 @@ class ToolsMenu {
 
  private:
   void AddCommands(ToolsMenuHooks hooks);
+  static std::vector<std::string> CaptionsOf(const Gtk::Menu& menu);
 
   Gtk::Menu pmenu_, addInListMenu_, helpMenu_, languagesMenu_, launchMenu_;
   Gtk::MenuItem password_, database_, addinlist_, options_, mnHelp_, helpEntry_, about_, quit_;
   Gtk::MenuItem thePage_, theDomain_;
   Gtk::CheckMenuItem auto_, auto1_;
   Commands commands_;
+  std::function<void(int language)> chooseLanguage_;
   bool syncingTourCheck_ = false;
 };
 

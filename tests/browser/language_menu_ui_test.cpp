@@ -1,0 +1,105 @@
+// The Language button: its menu, and what choosing a language does to the kiosk.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <string>
+#include <vector>
+
+#include "browser/main_window_fixture.h"
+#include "language/dictionary.h"
+#include "navigation/navigation_filter.h"
+#include "platform/ini_file.h"
+#include "support/log_capture.h"
+
+namespace orbeta {
+namespace {
+
+class LanguageMenuTest : public MainWindowTest {
+ protected:
+  LanguageMenuTest() {
+    const std::string language = "Language=2\r\n";
+    settings_.replace(settings_.find(language), language.size(), language + "User Change=1\r\n");
+  }
+
+  // Opens the Language menu with the button, as a visitor does, and chooses item `index`.
+  void Choose(TMainForm& window, int index) {
+    g_signal_emit_by_name(window.Tools().LanguageButton().gobj(), "clicked");
+    ASSERT_TRUE(RunUntil([&] { return window.LanguageMenu().get_visible(); }));
+    auto items = window.LanguageMenu().get_children();
+    ASSERT_LT(index, static_cast<int>(items.size()));
+    static_cast<Gtk::MenuItem*>(items[static_cast<std::size_t>(index)])->activate();
+    window.LanguageMenu().popdown();
+  }
+
+  std::string SettingsBytes() const { return test::ReadFile(dir_.File("Orbeta.ini")); }
+};
+
+TEST_F(LanguageMenuTest, TheMenuListsTheLanguagesAndAChoiceRecaptionsTheKiosk) {
+  auto window = Open();
+  ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
+  EXPECT_EQ(window->Tools().HomeCaption(), "Home");
+
+  Choose(*window, 2);
+  EXPECT_EQ(window->LanguageMenuCaptions(), (std::vector<std::string>{"Fran\xE7"
+                                                                      "ais   (French)",
+                                                                      "English   (English)", "Deutsch   (German)"}));
+  ASSERT_TRUE(RunUntil([&] { return window->Tools().HomeCaption() == "Startseite"; }));
+  IniFile ini(dir_.File("Orbeta.ini"));
+  EXPECT_EQ(ini.ReadInteger("Language", "CurrentLanguage", 0), 3);
+  EXPECT_EQ(ini.ReadInteger("Language", "Language", 0), 2) << "the next start comes up in English";
+
+  const std::string written = SettingsBytes();
+  Choose(*window, 2);
+  EXPECT_EQ(SettingsBytes(), written) << "the active language again writes nothing";
+  g_signal_emit_by_name(window->Tools().LanguageButton().gobj(), "clicked");
+  std::vector<bool> ticks;
+  for (Gtk::Widget* item : window->LanguageMenu().get_children())
+    ticks.push_back(static_cast<Gtk::CheckMenuItem*>(item)->get_active());
+  window->LanguageMenu().popdown();
+  EXPECT_EQ(ticks, (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(LanguageMenuTest, ALanguagesSiteListTakesOverTheFilterInItsRuleOrder) {
+  const std::string other = "localhost:" + std::to_string(server_.Port());
+  // The forbidding row sorts after the allowing one by name.
+  WriteFile(dir_.File("german.edn"),
+            "9,3\r\n1,1,A gallery\r\n4,1,localhost\r\n5,1,*localhost\r\n"
+            "1,2,Z staff\r\n5,2,!/staff\r\n");
+  WriteFile(dir_.File("german.key"), "8,1\r\n");
+  auto window = Open();
+  ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
+  Dictionary().SelectLanguage(3);
+  Dictionary().SetText(99, dir_.File("german.edn"));
+  Dictionary().SelectLanguage(2);
+
+  Choose(*window, 2);
+  window->PendingUrl = "http://" + other + "/staff/list.html";
+  window->NavigateTo();
+  ASSERT_TRUE(RunUntil([&] { return window->StatusIcon() == nsRefused; }));
+  window->PendingUrl = "http://" + other + "/page.html";
+  window->NavigateTo();
+  ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == "http://" + other + "/page.html"; }));
+  for (const std::string& request : server_.Requests()) EXPECT_EQ(request.find("/staff"), std::string::npos);
+}
+
+TEST_F(LanguageMenuTest, AnUnreadableKeywordFileIsReportedAndTheKioskStaysLocked) {
+  WriteFile(dir_.File("german.edn"), "9,1\r\n");
+  WriteFile(dir_.File("german.key"), "not a keyword file\r\n");
+  auto window = Open();
+  ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
+  Dictionary().SelectLanguage(3);
+  Dictionary().SetText(99, dir_.File("german.edn"));
+  Dictionary().SelectLanguage(2);
+  const test::LogCapture log;
+  const auto tabs = window->TabCaptions();
+
+  Choose(*window, 2);
+  ASSERT_TRUE(RunUntil([&] { return !log.lines.empty(); }));
+  EXPECT_FALSE(IsUnlocked());
+  EXPECT_TRUE(window->get_mapped());
+  EXPECT_EQ(CurrentSiteFile, dir_.File("sites.edn")) << "the lists in use before stay";
+  ASSERT_TRUE(RunUntil([&] { return window->TabCaptions().size() == tabs.size(); }));
+}
+
+}  // namespace
+}  // namespace orbeta
