@@ -3,12 +3,12 @@
 #include <glibmm/error.h>
 #include <glibmm/exceptionhandler.h>
 #include <glibmm/main.h>
-#include <gtkmm/messagedialog.h>
 
 #include <exception>
 #include <memory>
 #include <utility>
 
+#include "language/message_dialog.h"
 #include "platform/codepage.h"
 #include "platform/event_log.h"
 
@@ -16,21 +16,29 @@ namespace orbeta {
 namespace {
 
 Gtk::Window* errorBoxParent = nullptr;
-std::unique_ptr<Gtk::MessageDialog> errorBox;
+std::unique_ptr<TMessageBox> errorBox;
+
+// The innermost modal window, so that the box can be reached while that one runs; else the
+// kiosk's window.
+Gtk::Window& ErrorBoxOwner() {
+  if (ModalDialog* innermost = ModalDialog::Innermost()) return *innermost;
+  return errorBoxParent ? *errorBoxParent : MessageBoxOwner();
+}
 
 // One box at a time: a further error replaces the text of the box on screen, so a fault that
-// repeats cannot cover the kiosk with windows. The box does not block the kiosk.
+// repeats cannot cover the kiosk with windows. The program goes on while the box shows; the box
+// is modal only over a modal window, whose input it would otherwise never get.
 void ShowErrorBox(const std::string& text) {
   if (!errorBoxParent) return;
   if (!errorBox) {
-    errorBox =
-        std::make_unique<Gtk::MessageDialog>(*errorBoxParent, text, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, false);
-    errorBox->signal_response().connect([](int) { Glib::signal_idle().connect_once([] { errorBox.reset(); }); });
+    errorBox = std::make_unique<TMessageBox>(ErrorBoxOwner(), text, MsgDlgType::Error, mbOK);
+    errorBox->Answered = [](ModalResult) { Glib::signal_idle().connect_once([] { errorBox.reset(); }); };
   } else {
-    errorBox->set_message(text);
+    errorBox->SetText(text);
   }
-  errorBox->show();
-  errorBox->present();
+  errorBox->set_transient_for(ErrorBoxOwner());
+  errorBox->set_modal(ModalDialog::RunningLoops() > 0);
+  errorBox->ShowWithoutWaiting();
 }
 
 // Logs the text, then shows it with `show`; a box that cannot be shown is logged as well.
@@ -55,11 +63,9 @@ void SetErrorBoxParent(Gtk::Window* window) {
 void ReportError(const std::string& text) { LogAndShow(text, ShowErrorBox); }
 
 void ReportErrorAndWait(const std::string& text) {
-  LogAndShow(text, [](const std::string& utf8) {
-    Gtk::MessageDialog box(utf8, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_OK, true);
-    if (errorBoxParent) box.set_transient_for(*errorBoxParent);
-    box.run();
-  });
+  // The translated box, given the UTF-8 text as it is.
+  LogAndShow(text,
+             [](const std::string& utf8) { TMessageBox(ErrorBoxOwner(), utf8, MsgDlgType::Error, mbOK).ShowModal(); });
 }
 
 std::string CurrentExceptionText() {

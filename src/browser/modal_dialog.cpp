@@ -34,6 +34,12 @@ ModalDialog::~ModalDialog() {
 
 int ModalDialog::RunningLoops() { return static_cast<int>(Running().size()); }
 
+ModalDialog* ModalDialog::Innermost() {
+  const auto& running = Running();
+  const auto found = std::find_if(running.rbegin(), running.rend(), [](ModalDialog* d) { return d && d->open_; });
+  return found == running.rend() ? nullptr : *found;
+}
+
 ModalResult ModalDialog::ShowModal() {
   if (open_) return ModalResult::None;
   result_ = ModalResult::None;
@@ -85,7 +91,7 @@ void ModalDialog::LoopReturned() {
 }
 
 bool ModalDialog::OnDeleteEvent(GdkEventAny*) {
-  Close(ModalResult::Cancel);
+  OnCloseButton();
   return true;
 }
 

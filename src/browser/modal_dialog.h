@@ -7,7 +7,7 @@
 //   screen-saver request never pulls a window out from under a running one.
 // - Closing hides the window and never destroys it; the caller owns the object and releases it
 //   after ShowModal has returned.
-// - The window manager's close button closes with Cancel.
+// - The window manager's close button closes with Cancel, unless the window says otherwise.
 // Any other nested loop (a GTK dialog run, say) is registered with a NestedLoop while it runs,
 // so that the windows below it wait for it as well.
 #pragma once
@@ -42,10 +42,14 @@ class ModalDialog : public Gtk::Window {
 
   // The number of modal loops running now, innermost included.
   static int RunningLoops();
+  // The innermost window shown modally that is still open; null when none is.
+  static ModalDialog* Innermost();
 
  protected:
   // Runs just before the window is shown by ShowModal (translation, filling the controls).
   virtual void OnShowModal() {}
+  // The window manager's close button: closes with Cancel.
+  virtual void OnCloseButton() { Close(ModalResult::Cancel); }
 
  private:
   friend class NestedLoop;

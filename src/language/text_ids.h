@@ -31,6 +31,7 @@ inline constexpr int kDesign = 207;          // "Design: "
 inline constexpr int kDevelopment = 208;     // "Development: "
 inline constexpr int kPhysicalMemory = 209;  // "Physical memory: "
 inline constexpr int kAdministration = 315;  // "Administration": the password dialog's title
+inline constexpr int kReplaceFile = 313;     // "This file already exists. Do you want to replace it?"
 
 // The sites grid and its menus.
 inline constexpr int kSiteName = 441;    // "Site name"

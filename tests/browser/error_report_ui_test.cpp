@@ -8,15 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "language/dictionary.h"
+#include "language/message_dialog.h"
 #include "support/log_capture.h"
+#include "support/message_boxes.h"
 
 namespace orbeta {
 namespace {
 
-std::vector<Gtk::MessageDialog*> ErrorBoxes() {
-  std::vector<Gtk::MessageDialog*> boxes;
+std::vector<TMessageBox*> ErrorBoxes() {
+  std::vector<TMessageBox*> boxes;
   for (Gtk::Window* window : Gtk::Window::list_toplevels())
-    if (auto* box = dynamic_cast<Gtk::MessageDialog*>(window); box && box->get_visible()) boxes.push_back(box);
+    if (auto* box = dynamic_cast<TMessageBox*>(window); box && box->get_visible()) boxes.push_back(box);
   return boxes;
 }
 
@@ -40,10 +43,48 @@ TEST(ErrorReport, ThrownErrorsAreReportedInOneBoxAndGoNoFurther) {
             (std::vector<std::string>{"a command failed", "no such picture", "a handler failed", "unknown error"}));
   const auto boxes = ErrorBoxes();
   ASSERT_EQ(boxes.size(), 1u) << "one box, whatever the number of errors";
-  EXPECT_EQ(boxes[0]->property_text().get_value(), "unknown error");
+  EXPECT_EQ(boxes[0]->Text(), "unknown error");
   EXPECT_EQ(boxes[0]->get_transient_for(), &window);
   SetErrorBoxParent(nullptr);
   EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+// Both boxes are the translated error box; the one waited on returns once its OK is pressed.
+TEST(ErrorReport, TheErrorBoxesAreTranslated) {
+  if (Dictionary().IndexOfNumber(316) == 0) Dictionary().LoadFromFile(std::string(ORBETA_BIN_DIR) + "/Orbeta.stm");
+  const TLanguage saved = Dictionary().ActiveLanguage();
+  Dictionary().SelectLanguage(3);
+  Gtk::Window window;
+  window.show();
+  SetErrorBoxParent(&window);
+  test::LogCapture log;
+
+  ReportError("Kein Zugriff");
+  auto boxes = ErrorBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->get_title(), "Fehler");
+  ASSERT_EQ(boxes[0]->Buttons().size(), 1u);
+  EXPECT_EQ(boxes[0]->Buttons()[0]->get_label(), "_OK");
+  boxes[0]->Buttons()[0]->clicked();
+  EXPECT_TRUE(ErrorBoxes().empty()) << "its OK closes the box that did not block";
+
+  std::vector<std::string> answered;
+  test::AnswerMessageBoxes([&](const std::string& title, const std::string& text) {
+    answered = {title, text};
+    return ModalResult::OK;
+  });
+  ReportErrorAndWait(
+      "Stra\xDF"
+      "e gesperrt");  // Windows-1252, as core texts are
+  test::ResetMessageBoxAnswers();
+  EXPECT_EQ(answered, (std::vector<std::string>{"Fehler",
+                                                "Stra\xDF"
+                                                "e gesperrt"}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Kein Zugriff",
+                                                 "Stra\u00DF"
+                                                 "e gesperrt"}));
+  SetErrorBoxParent(nullptr);
+  Dictionary().SelectLanguage(saved);
 }
 
 }  // namespace

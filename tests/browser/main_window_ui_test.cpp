@@ -17,6 +17,7 @@
 #include "lists/site_list.h"
 #include "browser/main_window_fixture.h"
 #include "support/log_capture.h"
+#include "support/message_boxes.h"
 #include "navigation/argv_recorder.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
@@ -222,20 +223,13 @@ TEST_F(MainWindowTest, AVisitLogThatCannotBeWrittenIsShownAtClosing) {
   auto window = Open();
   ASSERT_TRUE(RunUntil([&] { return window->get_visible(); }));
   std::string shown;
-  sigc::connection answer = Glib::signal_timeout().connect(
-      [&] {
-        for (Gtk::Window* top : Gtk::Window::list_toplevels())
-          if (auto* box = dynamic_cast<Gtk::MessageDialog*>(top); box && box->get_visible()) {
-            shown = box->property_text().get_value();
-            box->response(Gtk::RESPONSE_OK);
-            return false;
-          }
-        return true;
-      },
-      50);
+  test::AnswerMessageBoxes([&](const std::string&, const std::string& text) {
+    shown = text;
+    return ModalResult::OK;
+  });
   window->close();
   EXPECT_TRUE(RunUntil([&] { return !window->get_visible() && !shown.empty(); }));
-  answer.disconnect();
+  test::ResetMessageBoxAnswers();
   EXPECT_EQ(shown, "The visit log cannot be written.");
 }
 

@@ -1,0 +1,46 @@
+// The file, font and printer dialogs, each behind a hook that tests replace: the defaults run
+// GTK's own dialogs, which tests never drive.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orbeta {
+
+struct FileChoice {
+  std::string title;       // Windows-1252
+  std::string filter;      // "Site lists (*.edn)|*.edn|All files|*": name|patterns pairs, patterns split by ";"
+  std::string defaultExt;  // "edn", without dot
+  std::string fileName;    // the initial path
+};
+
+// The file chosen to open; nullopt when cancelled.
+std::optional<std::string> ChooseOpenFile(const FileChoice& choice);
+// The file chosen to save into, with the default extension added when its name has none. When
+// that file exists, a box asks whether to replace it; No gives nullopt, as a cancel does.
+std::optional<std::string> ChooseSaveFile(const FileChoice& choice);
+// A Pango font name, starting from `current`; nullopt when cancelled.
+std::optional<std::string> ChooseFont(const std::string& current);
+// The printer set-up: chooses the printer and settings that printing uses (CurrentPrintSettings);
+// false when cancelled.
+bool ChoosePrinter();
+
+struct ChooserHooks {
+  std::function<std::optional<std::string>(const FileChoice&)> openFile, saveFile;
+  std::function<std::optional<std::string>(const std::string&)> font;
+  std::function<bool()> printer;
+};
+
+// The hooks the functions above run; tests replace members. An empty member chooses nothing.
+ChooserHooks& Choosers();
+
+// The print settings of the process, as the printer set-up left them.
+Glib::RefPtr<Gtk::PrintSettings>& CurrentPrintSettings();
+
+// The filter string as GTK filters, in order.
+std::vector<Glib::RefPtr<Gtk::FileFilter>> FileFilters(const std::string& filter);
+
+}  // namespace orbeta
