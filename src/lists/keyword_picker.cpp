@@ -113,7 +113,7 @@ void KeywordPicker::WordTyped(std::string_view text) {
   changed_ = true;
 }
 
-void KeywordPicker::WordsPasted() {
+void KeywordPicker::GridRowsChanged() {
   KeywordNamesEdited = true;
   changed_ = true;
 }
@@ -129,6 +129,7 @@ int KeywordPicker::DeleteRow(int row) {
   if (!IsDataRow(row)) return -1;
   KeywordList.DeleteRow(row);
   changed_ = true;
+  KeywordNamesEdited = true;
   if (KeywordList.RowCount() < 2) {
     InsertNewKeywordRow(1);
     return 1;

@@ -49,16 +49,17 @@ class KeywordPicker {
   // afterwards.
   void WordEditStarted(int row);
   void WordTyped(std::string_view text);
-  // Any cell edit validated, a row inserted or deleted by the grid's keys, or a paste into the
-  // words: the list changed.
-  void GridChanged() { changed_ = true; }
-  // A paste wrote words: the names of keywords may differ.
-  void WordsPasted();
+  // A cell edit validated, even with the text it had: the list counts as changed.
+  void CellValidated() { changed_ = true; }
+  // The grid's own keys inserted or deleted a row or pasted words: the list changed, and the
+  // words that the sites' types texts show may differ.
+  void GridRowsChanged();
 
   // Appends a new keyword row and gives its index.
   int AddRow();
   // Removes `row` when it is a data row, without asking; when no data row is left, one new
-  // keyword row takes its place. Gives the row to make current, or -1 when nothing was removed.
+  // keyword row takes its place. A keyword gone changes the sites' types texts, so the names
+  // count as edited. Gives the row to make current, or -1 when nothing was removed.
   int DeleteRow(int row);
 
   bool Changed() const { return changed_; }

@@ -71,7 +71,9 @@ TEST_F(KeywordPickerTest, ScenariosGiveTheFileFlagsAndResult) {
          p.WordTyped("Maps");
        },
        true, true, true, true, "zz9", "Maps"},
-      {"grid key, Cancel", "zz9", [](KeywordPicker& p) { p.GridChanged(); }, false, false, false, false, "", ""},
+      {"grid key, Cancel", "zz9", [](KeywordPicker& p) { p.GridRowsChanged(); }, false, false, false, true, "", ""},
+      {"cell validated unchanged, OK", "", [](KeywordPicker& p) { p.CellValidated(); }, true, true, true, false, "",
+       ""},
       {"codes with a trailing single character", "zz9a1Bq", [](KeywordPicker&) {}, true, false, false, false, "a1Bzz9",
        "Museums, Maps"},
   };
