@@ -70,6 +70,7 @@ GridWidget::GridWidget() {
   view_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK);
   view_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &GridWidget::OnMotion), false);
   view_.signal_leave_notify_event().connect(sigc::mem_fun(*this, &GridWidget::OnLeave), false);
+  view_.signal_key_press_event().connect(sigc::mem_fun(*this, &GridWidget::OnKeyPress), false);
   view_.set_has_tooltip(true);
   view_.signal_query_tooltip().connect(sigc::mem_fun(*this, &GridWidget::OnQueryTooltip));
   view_.show();
@@ -444,6 +445,7 @@ void GridWidget::OnEdited(const Glib::ustring& path, const Glib::ustring& text, 
   iter->set_value(cellColumns_[static_cast<std::size_t>(column)]->text,
                   Glib::ustring(Cp1252ToUtf8(table_->Cell(tableColumn, row))));
   cellEdited_.emit(column, row);
+  changed_.emit();
 }
 
 // ---- Pointer ----

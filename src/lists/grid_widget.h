@@ -92,6 +92,30 @@ class GridWidget : public Gtk::ScrolledWindow {
   // Opens the in-place editor on a cell of an editable column.
   bool StartEditing(int row, int column);
 
+  // The keys that change the table; all off by default, so that a grid that only shows (the
+  // sites grid) changes nothing. They act only while every data row is shown.
+  struct EditKeys {
+    bool insertRow = false;  // Insert: a new row at the cursor's row
+    bool deleteRow = false;  // Delete: the cursor's row goes, while 2 or more data rows exist
+    bool paste = false;      // Ctrl+V, Shift+Insert: the clipboard's text from the cursor's cell
+    int pasteColumn = -1;    // 0 or more: a paste writes only this column, a line's first cell
+  };
+  void SetEditKeys(const EditKeys& keys) { editKeys_ = keys; }
+  // How rows are made and removed, for owners whose rows need more than an empty row (a fresh
+  // code, say). `insert` puts one row into the table at the given index: the Insert key's row
+  // and the rows a paste adds at the end. `remove` takes the given row out. Empty: the table's
+  // own InsertRow and DeleteRow.
+  struct RowHooks {
+    std::function<void(int row)> insert;
+    std::function<void(int row)> remove;
+  };
+  void SetRowHooks(RowHooks hooks) { rowHooks_ = std::move(hooks); }
+  // What the keys do, for menus and tests; each gives whether the table changed. A paste takes
+  // UTF-8 text in the clipboard's format (see grid_clipboard.h).
+  bool InsertRowAtCursor();
+  bool DeleteCursorRow();
+  bool PasteText(const std::string& utf8);
+
   Gtk::TreeView& View() { return view_; }
 
   // A double click on a row, or Enter on the row of the cursor; CursorColumn tells the cell.
@@ -106,6 +130,11 @@ class GridWidget : public Gtk::ScrolledWindow {
   sigc::signal<void, int, int>& signal_editing_started() { return editingStarted_; }
   // An in-place edit was validated and written into the table at (column, row).
   sigc::signal<void, int, int>& signal_cell_edited() { return cellEdited_; }
+  // Space on the cursor's cell (column, row), for owners that treat it as a double click on
+  // that cell. While nothing is connected, Space keeps the view's own meaning.
+  sigc::signal<void, int, int>& signal_space() { return space_; }
+  // The widget changed its table: an edit validated, a row inserted or deleted, a paste.
+  sigc::signal<void>& signal_changed() { return changed_; }
 
  private:
   // The tree-model columns that hold one grid column's cells.
@@ -142,6 +171,9 @@ class GridWidget : public Gtk::ScrolledWindow {
   Gtk::TreeViewColumn* ViewColumn(int column);
 
   void OnEdited(const Glib::ustring& path, const Glib::ustring& text, int column);
+  // In grid_keys.cpp.
+  bool OnKeyPress(GdkEventKey* event);
+  void OnClipboardText(const Glib::ustring& text);
   bool OnMotion(GdkEventMotion* event);
   bool OnLeave(GdkEventCrossing* event);
   bool OnQueryTooltip(int x, int y, bool keyboard, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
@@ -171,6 +203,8 @@ class GridWidget : public Gtk::ScrolledWindow {
   int searchColumn_ = -1;
   int hoveredRow_ = -1;
   CellStyler styler_;
+  EditKeys editKeys_;
+  RowHooks rowHooks_;
 
   sigc::signal<void, int> rowActivated_;
   sigc::signal<void, int> selectionChanged_;
@@ -178,6 +212,8 @@ class GridWidget : public Gtk::ScrolledWindow {
   sigc::signal<void, int> titleClicked_;
   sigc::signal<void, int, int> editingStarted_;
   sigc::signal<void, int, int> cellEdited_;
+  sigc::signal<void, int, int> space_;
+  sigc::signal<void> changed_;
 };
 
 }  // namespace orbeta

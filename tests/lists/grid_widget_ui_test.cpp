@@ -298,6 +298,8 @@ TEST_F(GridWidgetTest, AnEditInTheWidgetIsWrittenIntoTheTable) {
   std::vector<std::pair<int, int>> edited;
   grid_.signal_editing_started().connect([&](int c, int r) { started.emplace_back(c, r); });
   grid_.signal_cell_edited().connect([&](int c, int r) { edited.emplace_back(c, r); });
+  int changes = 0;
+  grid_.signal_changed().connect([&] { ++changes; });
   ShowWindow();
 
   EXPECT_FALSE(grid_.StartEditing(1, 0));  // column 0 is not editable
@@ -323,6 +325,65 @@ TEST_F(GridWidgetTest, AnEditInTheWidgetIsWrittenIntoTheTable) {
   PumpPending();
   EXPECT_EQ(table_.Cell(6, 3), "Note 3");
   EXPECT_EQ(edited.size(), 1u);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(GridWidgetTest, EditKeysChangeTheTableOnlyWhenTurnedOn) {
+  grid_.SetSource(table_);
+  int changes = 0;
+  grid_.signal_changed().connect([&] { ++changes; });
+  std::vector<std::pair<int, int>> spaced;
+  ShowWindow();
+  Gtk::Clipboard::get()->set_text("p1\tX\np2");
+  auto press = [&](int row, int column, const std::string& key) {
+    ASSERT_TRUE(grid_.SelectRow(row, column));
+    grid_.View().grab_focus();
+    PressKey(key);
+    PumpPending();
+  };
+
+  // A grid that only shows, like the sites grid: the keys change nothing.
+  for (const char* key : {"Insert", "Delete", "ctrl+v", "shift+Insert"}) press(2, 1, key);
+  EXPECT_EQ(table_.RowCount(), 6);
+  EXPECT_EQ(table_.Cell(1, 2), "Name 2");
+  EXPECT_EQ(changes, 0);
+
+  grid_.SetEditKeys({.insertRow = true, .deleteRow = true, .paste = true, .pasteColumn = 1});
+  grid_.SetRowHooks({.insert =
+                         [this](int row) {
+                           table_.InsertRow(row);
+                           table_.SetCell(1, row, "made");
+                         },
+                     .remove = {}});
+  grid_.signal_space().connect([&](int column, int row) { spaced.emplace_back(column, row); });
+
+  press(2, 3, "Insert");
+  EXPECT_EQ(table_.Cell(1, 2), "made");
+  EXPECT_EQ(table_.Cell(1, 3), "Name 2");
+  EXPECT_EQ(grid_.SelectedRow(), 2);
+  press(2, 3, "Delete");
+  EXPECT_EQ(table_.Cell(1, 2), "Name 2");
+  EXPECT_EQ(changes, 2);
+
+  // The paste writes only column 1, from the cursor's row on; the line past the last row gets
+  // its row from the hook.
+  press(5, 4, "ctrl+v");
+  ASSERT_TRUE(PumpUntil([&] { return changes == 3; }));
+  EXPECT_EQ(table_.Cell(1, 5), "p1");
+  EXPECT_EQ(table_.Cell(2, 5), "Offered 5");
+  ASSERT_EQ(table_.RowCount(), 7);
+  EXPECT_EQ(table_.Cell(1, 6), "p2");
+  EXPECT_EQ(ColumnTexts(1).back(), "p2");
+
+  press(3, 2, "space");
+  EXPECT_EQ(spaced, (std::vector<std::pair<int, int>>{{2, 3}}));
+
+  // Delete stops at one data row.
+  ASSERT_TRUE(grid_.SelectRow(1, 1));
+  while (grid_.DeleteCursorRow()) {
+  }
+  EXPECT_EQ(table_.RowCount(), 2);
+  EXPECT_EQ(changes, 3 + 5);
 }
 
 TEST_F(GridWidgetTest, ClicksAndKeysReportTableRows) {

@@ -1,0 +1,78 @@
+// The icon chooser (TFGetPicto): the site pictures from the blank icon on, in an icon view, for
+// the site editor's icon column and the keyword editor's icon column.
+//
+// The pictures are the main window's site pictures ("Picto"), which change with the settings;
+// the main window hands over a source that gives them as they are now:
+//   SetIconChooserSource(this, [this] { return siteImages_; });   // once, when it is built
+//   SetIconChooserSource(nullptr, {});                               // when it goes
+// Without an owner, ChooseIcon shows nothing and keeps the number.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <vector>
+
+#include "browser/modal_dialog.h"
+
+namespace orbeta {
+
+using SiteImageList = std::vector<Glib::RefPtr<Gdk::Pixbuf>>;
+using SiteImagesSource = std::function<SiteImageList()>;
+
+// The window the chooser (and the keyword editor) is centred on, and the source of the site
+// pictures.
+void SetIconChooserSource(Gtk::Window* owner, SiteImagesSource images);
+// The site pictures as the source gives them now; none without a source.
+SiteImageList SiteImages();
+
+class TFGetPicto : public ModalDialog {
+ public:
+  // Offers `images` 4 to the last; `current` is selected when it has an item.
+  TFGetPicto(Gtk::Window& owner, const SiteImageList& images, int current);
+
+  // The number chosen: after OK the selected item's picture, else the number given.
+  int Chosen() const { return chosen_; }
+
+  Gtk::IconView& LPicto() { return lPicto_; }
+  Gtk::Button& OkBtn() { return okBtn_; }
+  Gtk::Button& CancelBtn() { return cancelBtn_; }
+
+ protected:
+  void OnShowModal() override;
+
+ private:
+  struct Columns : Gtk::TreeModelColumnRecord {
+    Columns() {
+      add(picture);
+      add(caption);
+      add(image);
+    }
+    Gtk::TreeModelColumn<Glib::RefPtr<Gdk::Pixbuf>> picture;
+    Gtk::TreeModelColumn<Glib::ustring> caption;
+    Gtk::TreeModelColumn<int> image;
+  };
+
+  void Fill(const SiteImageList& images);
+  void OkClick();
+  void ItemActivated(const Gtk::TreeModel::Path& path);
+
+  int current_;
+  int chosen_;
+  Columns columns_;
+  Glib::RefPtr<Gtk::ListStore> store_;
+  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::ScrolledWindow scroller_;
+  Gtk::IconView lPicto_;
+  Gtk::ButtonBox buttons_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Button okBtn_;
+  Gtk::Button cancelBtn_;
+};
+
+// Shows the chooser on `current` and gives the chosen number: `current` after Cancel.
+int ChooseIcon(int current);
+
+// Replaces the window (tests); an empty hook brings it back.
+void SetIconChooserHook(std::function<int(int current)> hook);
+
+}  // namespace orbeta
