@@ -17,6 +17,7 @@
 #include "lists/icon_chooser.h"
 #include "lists/lists_fixture.h"
 
+#include "support/message_boxes.h"
 #include "support/ui_pump.h"
 
 namespace orbeta {
@@ -75,13 +76,6 @@ Glib::RefPtr<Gdk::Pixbuf> DrawnPicture(GridWidget& grid, int position, int colum
     if (picture && picture->property_visible()) return picture->property_pixbuf();
   }
   return {};
-}
-
-bool ErrorBoxShown() {
-  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-    if (window->get_visible() && dynamic_cast<Gtk::MessageDialog*>(window)) return true;
-  }
-  return false;
 }
 
 class KeywordEditorTest : public test::ListsTest {
@@ -233,12 +227,18 @@ TEST_F(KeywordEditorTest, OkWritesEveryChangeAndGivesTheChoice) {
 TEST_F(KeywordEditorTest, AFailedWriteIsReportedAndTheEditorStaysOpen) {
   std::string codes;
   std::string types;
+  std::vector<std::string> boxes;
+  test::AnswerMessageBoxes([&](const std::string&, const std::string& text) {
+    boxes.push_back(text);
+    return ModalResult::OK;
+  });
   const bool ok = Pick(codes, types, [&](TFGetKey& editor) {
     PressOn(editor.KS(), 1, K::TabMark, "space");
     fs::remove(CurrentKeyFile);
     fs::create_directory(CurrentKeyFile);  // a name that cannot be written as a file
     editor.BtnOk().clicked();
-    EXPECT_TRUE(PumpUntil(ErrorBoxShown));
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    EXPECT_NE(boxes[0].find("kiosk.key"), std::string::npos) << boxes[0];
     EXPECT_TRUE(editor.IsOpen());
     EXPECT_TRUE(editor.Picker().Changed());
     EXPECT_FALSE(KeywordsChanged);
@@ -246,7 +246,9 @@ TEST_F(KeywordEditorTest, AFailedWriteIsReportedAndTheEditorStaysOpen) {
     test::WriteFile(CurrentKeyFile, original_);
     editor.BtnCancel().clicked();
   });
+  test::ResetMessageBoxAnswers();
   EXPECT_FALSE(ok);
+  EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(test::ReadFile(CurrentKeyFile), original_);
   EXPECT_EQ(KeywordList.Cell(K::Hidden, 1), "0");
 }
