@@ -55,6 +55,20 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
+// Each run of CR and LF becomes one blank: a value pasted over several lines stays one line.
+std::string SingleLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool lineBreak = text[i] == '\r' || text[i] == '\n';
+    if (!lineBreak)
+      line += text[i];
+    else if (i == 0 || (text[i - 1] != '\r' && text[i - 1] != '\n'))
+      line += ' ';
+  }
+  return line;
+}
+
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
@@ -114,15 +128,16 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const {
   return names;
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  const std::string line = std::string(Trim(key)) + "=" + std::string(value);
+void IniFile::WriteString(std::string_view rawSection, std::string_view rawKey, std::string_view rawValue) {
+  const std::string section = SingleLine(rawSection), key = SingleLine(rawKey), value = SingleLine(rawValue);
+  const std::string line = std::string(Trim(key)) + "=" + value;
   auto range = FindSection(section);
   if (!range) {
     if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
     lines_.push_back("[" + std::string(Trim(section)) + "]");
     lines_.push_back(line);
   } else if (auto existing = FindKey(*range, key)) {
-    lines_[*existing] = std::string(*KeyOf(lines_[*existing])) + "=" + std::string(value);
+    lines_[*existing] = std::string(*KeyOf(lines_[*existing])) + "=" + value;
   } else {
     std::size_t after = range->end;
     while (after > range->header + 1 && Trim(lines_[after - 1]).empty()) --after;
@@ -151,7 +166,17 @@ void IniFile::EraseSection(std::string_view section) {
   Save();
 }
 
-void IniFile::Save() const {
+void IniFile::CommitWrites() {
+  held_ = false;
+  if (pending_) Save();
+}
+
+void IniFile::Save() {
+  if (held_) {
+    pending_ = true;
+    return;
+  }
+  pending_ = false;
   std::string bytes;
   for (const auto& line : lines_) bytes += line + "\r\n";
   ReplaceFileAtomically(path_, bytes);

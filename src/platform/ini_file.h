@@ -4,6 +4,9 @@
 // one pair of enclosing quotes is removed from a value. Every write goes to the file at once,
 // atomically; lines, comments and order that a write does not touch stay as they were. Lines
 // end with CR LF on write, CR LF or LF on read. Text is kept as Windows-1252 bytes.
+//
+// A written value, key or section name never holds a line break: each run of CR and LF
+// characters becomes one blank, so no write can add a line of its own to the file.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +33,18 @@ class IniFile {
   std::vector<std::string> SectionNames() const;
   std::vector<std::string> KeyNames(std::string_view section) const;
 
-  // Each write changes the file on disk before it returns; throws std::system_error.
+  // Each write changes the file on disk before it returns (unless writes are held); throws
+  // std::system_error.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   void DeleteKey(std::string_view section, std::string_view key);
   void EraseSection(std::string_view section);
+
+  // Between these two, writes change only the copy in memory; the commit then replaces the
+  // file once, atomically, so a failure or a kill in between leaves the file as it was.
+  // Writes held when the object goes away without a commit are dropped.
+  void HoldWrites() { held_ = true; }
+  void CommitWrites();
 
  private:
   struct Range {
@@ -43,10 +53,12 @@ class IniFile {
   };
   std::optional<Range> FindSection(std::string_view section) const;
   std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
-  void Save() const;
+  void Save();
 
   std::string path_;
   std::vector<std::string> lines_;
+  bool held_ = false;
+  bool pending_ = false;
 };
 
 }  // namespace orbeta

@@ -106,5 +106,30 @@ TEST_F(IniFileTest, FailedWriteReportsTheFile) {
   }
 }
 
+TEST_F(IniFileTest, LineBreaksInAWriteNeverMakeLinesOfTheirOwn) {
+  IniFile ini = Load("[URLS]\nBlank=x\n");
+  ini.WriteString("URLS", "Blank", "http://home/\r\n[Security]\nSecurity OFF=1");
+  ini.WriteString("URLS", "new\nkey", "a\rb");
+  EXPECT_EQ(ReadFile(path_), "[URLS]\r\nBlank=http://home/ [Security] Security OFF=1\r\nnew key=a b\r\n");
+  EXPECT_EQ(IniFile(path_).Read("Security", "Security OFF"), std::nullopt);
+}
+
+TEST_F(IniFileTest, HeldWritesReplaceTheFileOnceOnCommit) {
+  IniFile ini = Load("[S]\na=1\n");
+  ini.HoldWrites();
+  ini.WriteString("S", "a", "2");
+  ini.WriteString("S", "b", "3");
+  EXPECT_EQ(ReadFile(path_), "[S]\na=1\n") << "a held write reached the file";
+  EXPECT_EQ(ini.Read("S", "b"), "3");
+  ini.CommitWrites();
+  EXPECT_EQ(ReadFile(path_), "[S]\r\na=2\r\nb=3\r\n");
+  {
+    IniFile dropped(path_);
+    dropped.HoldWrites();
+    dropped.WriteString("S", "a", "9");
+  }
+  EXPECT_EQ(IniFile(path_).Read("S", "a"), "2") << "writes without a commit must be dropped";
+}
+
 }  // namespace
 }  // namespace orbeta

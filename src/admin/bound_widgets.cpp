@@ -1,0 +1,112 @@
+#include "admin/bound_widgets.h"
+
+#include <memory>
+
+#include "admin/settings_model.h"
+#include "platform/codepage.h"
+#include "platform/virtual_keys.h"
+
+namespace orbeta {
+namespace {
+
+// Stops the widget's own signal from handing a value back while the control's value is shown.
+struct Echo {
+  bool showing = false;
+};
+
+}  // namespace
+
+void BindCheck(Gtk::CheckButton& box, FlagControl& control) {
+  auto echo = std::make_shared<Echo>();
+  control.Observe([&box, &control, echo] {
+    echo->showing = true;
+    box.set_active(control.Checked());
+    echo->showing = false;
+  });
+  box.set_active(control.Checked());
+  box.signal_toggled().connect([&box, &control, echo] {
+    if (!echo->showing) control.SetChecked(box.get_active());
+  });
+}
+
+void BindEntry(Gtk::Entry& entry, TextControl& control, bool numeric) {
+  auto echo = std::make_shared<Echo>();
+  const auto show = [&entry, &control, echo] {
+    echo->showing = true;
+    entry.set_text(Cp1252ToUtf8(control.Text()));
+    echo->showing = false;
+  };
+  control.Observe(show);
+  show();
+  g_object_set(entry.gobj(), "truncate-multiline", TRUE, nullptr);
+  entry.signal_changed().connect([&entry, &control, echo, numeric] {
+    if (echo->showing) return;
+    std::string text = Utf8ToCp1252(entry.get_text().raw());
+    if (text.find_first_of("\r\n") != std::string::npos) text = text.substr(0, text.find_first_of("\r\n"));
+    if (numeric && IntegerControl::DigitsOf(text) != text) {
+      entry.error_bell();
+      text = IntegerControl::DigitsOf(text);
+      echo->showing = true;
+      entry.set_text(text);
+      echo->showing = false;
+    }
+    control.EditText(text);
+  });
+}
+
+void BindRadios(const std::vector<Gtk::RadioButton*>& buttons, Gtk::RadioButton& none, RadioGroupControl& control) {
+  auto echo = std::make_shared<Echo>();
+  const auto show = [buttons, &none, &control, echo] {
+    echo->showing = true;
+    if (auto chosen = control.Chosen(); chosen && *chosen < buttons.size())
+      buttons[*chosen]->set_active(true);
+    else
+      none.set_active(true);
+    echo->showing = false;
+  };
+  control.Observe(show);
+  show();
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    buttons[i]->signal_toggled().connect([button = buttons[i], i, &control, echo] {
+      if (!echo->showing && button->get_active()) control.Choose(i);
+    });
+}
+
+Glib::ustring HotKeyName(std::uint16_t code) {
+  if (code == 0) return "";
+  std::string name;
+  if (code & kHotKeyCtrl) name += "Ctrl+";
+  if (code & kHotKeyAlt) name += "Alt+";
+  if (code & kHotKeyShift) name += "Shift+";
+  const auto keysyms = vk::Keysyms(static_cast<std::uint16_t>(code & 0xFF));
+  const char* key = keysyms.empty() ? nullptr : gdk_keyval_name(keysyms.back());
+  return name + (key ? std::string(key) : "#" + std::to_string(code & 0xFF));
+}
+
+HotKeyField::HotKeyField() {
+  set_editable(false);
+  signal_key_press_event().connect(sigc::mem_fun(*this, &HotKeyField::OnKey), false);
+}
+
+void HotKeyField::SetCode(std::uint16_t code) {
+  code_ = code;
+  set_text(HotKeyName(code));
+}
+
+bool HotKeyField::OnKey(GdkEventKey* event) {
+  if (event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab) return false;
+  std::uint16_t code = 0;
+  if (event->keyval != GDK_KEY_BackSpace && event->keyval != GDK_KEY_Delete) {
+    const std::uint16_t key = vk::FromKeysym(event->keyval);
+    const bool modifierAlone = key == vk::Shift || key == vk::Control || key == vk::Menu ||
+                               (key >= vk::LShift && key <= vk::RMenu) || key == 0;
+    if (modifierAlone) return true;
+    code = HotKeyFieldCode(key, event->state & GDK_SHIFT_MASK, event->state & GDK_CONTROL_MASK,
+                           event->state & GDK_MOD1_MASK);
+  }
+  SetCode(code);
+  if (OnCodeChanged) OnCodeChanged(code);
+  return true;
+}
+
+}  // namespace orbeta

@@ -1,0 +1,198 @@
+#include "admin/settings_dialog.h"
+
+#include "admin/extension_dialog.h"
+#include "admin/options_sequence.h"
+#include "admin/password_dialog.h"
+#include "admin/settings_pages.h"
+#include "admin/settings_texts.h"
+#include "app/settings.h"
+#include "browser/error_report.h"
+#include "language/dictionary.h"
+#include "language/message_dialog.h"
+#include "language/text_ids.h"
+#include "platform/codepage.h"
+
+namespace orbeta {
+namespace {
+
+Glib::ustring Caption(int id) { return Cp1252ToUtf8(Dictionary().GetText(id)); }
+
+void Warn(int id) { TranslatedMessageDlg(Dictionary().GetText(id), MsgDlgType::Warning, mbOK); }
+
+constexpr int kDialogHelp = 20;
+constexpr int kFirstPageHelp = 21;  // pages 1 to 5: 21 to 25
+constexpr int kPagesWithHelp = 5;
+
+}  // namespace
+
+Tfparams::Tfparams(Gtk::Window& owner, SettingsDialogHooks hooks)
+    : ModalDialog(owner), hooks_(std::move(hooks)), model_(SettingsFile) {
+  set_resizable(false);
+  set_default_size(738, 544);
+  set_title(Caption(text::kConfiguration));
+  SetCloseDelay(kCloseDelay);
+  BuildFrame();
+  SettingsPages::Build(*this);
+  model_.OnEnablingChanged = [this] { ApplyEnabling(); };
+  model_.Programs().Observe([this] { ShowPrograms(); });
+  // The controls load once every widget is bound: loaded values run their reactions.
+  model_.Load();
+  ApplyEnabling();
+  ShowPrograms();
+}
+
+Tfparams::~Tfparams() = default;
+
+void Tfparams::BuildFrame() {
+  body_.pack_start(pages_, Gtk::PACK_EXPAND_WIDGET);
+  okBtn_.set_label(MnemonicCaption(Dictionary().GetText(text::kOk)));
+  okBtn_.set_use_underline(true);
+  cancelBtn_.set_label(MnemonicCaption(Dictionary().GetText(text::kCancel)));
+  cancelBtn_.set_use_underline(true);
+  helpBtn_.set_label(MnemonicCaption(Dictionary().GetText(203)));
+  helpBtn_.set_use_underline(true);
+  buttons_.set_layout(Gtk::BUTTONBOX_END);
+  buttons_.set_spacing(6);
+  buttons_.set_border_width(6);
+  for (Gtk::Button* button : {&okBtn_, &cancelBtn_, &helpBtn_}) buttons_.add(*button);
+  body_.pack_end(buttons_, Gtk::PACK_SHRINK);
+  add(body_);
+  okBtn_.set_can_default(true);
+  set_default(okBtn_);
+  okBtn_.signal_clicked().connect([this] { Guarded([this] { btn_OkClick(); }); });
+  cancelBtn_.signal_clicked().connect([this] { Close(ModalResult::Cancel); });
+  helpBtn_.signal_clicked().connect([this] {
+    if (hooks_.showHelp) Guarded([this] { hooks_.showHelp(kDialogHelp); });
+  });
+  signal_key_press_event().connect(
+      [this](GdkEventKey* event) {
+        if (event->keyval != GDK_KEY_F1 || !hooks_.showHelp) return false;
+        const int page = pages_.get_current_page();
+        Guarded([&] { hooks_.showHelp(page >= 0 && page < kPagesWithHelp ? kFirstPageHelp + page : kDialogHelp); });
+        return true;
+      },
+      false);
+}
+
+void Tfparams::OnShowModal() {
+  pages_.set_current_page(0);
+  show_all_children();
+  Widget("none_tabposition").hide();
+  Widget("none_whitelist").hide();
+  // Hidden groups and fields: bound all the same.
+  for (const char* name : {"GBOnlineValidation", "hidden_fields"}) Widget(name).hide();
+  if (!hooks_.editLanguages) Widget("btn_editlng").hide();
+}
+
+Gtk::Widget& Tfparams::Widget(const std::string& name) const {
+  auto found = widgets_.find(name);
+  if (found == widgets_.end()) throw std::out_of_range("no settings widget " + name);
+  return *found->second;
+}
+
+void Tfparams::ApplyEnabling() {
+  const Enabling on = model_.CurrentEnabling();
+  const auto enable = [this](std::initializer_list<const char*> names, bool enabled) {
+    for (const char* name : names)
+      if (auto found = widgets_.find(name); found != widgets_.end()) found->second->set_sensitive(enabled);
+  };
+  enable({"IniURLSbar"}, on.urlsBar);
+  enable({"IniTabAuto", "IniTabTop", "IniTabBottom"}, on.tabOptions);
+  enable({"IniControlOFF", "IniMailTo", "IniFTP", "IniHotKey", "ini_nodesktop", "ini_nostartbutton", "ini_notasktray",
+          "ini_notasklinks", "ini_notaskbar", "ini_noalttab"},
+         on.securityOptions);
+  enable({"Onlinevalidate", "rdWhite", "rdBlack"}, on.onlineValidation);
+  enable({"iniSitesFileURL", "iniKeysFileURL", "lbl_urlsites", "lbl_urlkeys"}, on.remoteUrls);
+  enable({"ini_username", "ini_password", "lbl_username1", "lbl_password1"}, on.kioskLogon);
+  // The security switches are drawn red while the protection they stand for is on.
+  for (const char* name : {"IniSecurityOFF", "IniControlOFF"}) {
+    auto& box = WidgetAs<Gtk::CheckButton>(name);
+    const bool checked = model_.Flag(name).Checked();
+    if (auto* label = dynamic_cast<Gtk::Label*>(box.get_child()))
+      label->set_markup("<b><span foreground=\"" + std::string(checked ? "black" : "red") + "\">" +
+                        Glib::Markup::escape_text(label->get_text()) + "</span></b>");
+  }
+}
+
+void Tfparams::ShowPrograms() {
+  if (!programs_) return;
+  const GridControl& grid = model_.Programs();
+  auto rows = programs_->children();
+  for (int row = 0; row < grid.Rows(); ++row) {
+    Gtk::TreeRow line = rows[static_cast<unsigned>(row)];
+    line.set_value(0, Glib::ustring(Cp1252ToUtf8(grid.Cell(row, 0))));
+    line.set_value(1, Glib::ustring(Cp1252ToUtf8(grid.Cell(row, 1))));
+  }
+  auto& view = WidgetAs<Gtk::TreeView>("ini_gridprograms");
+  view.get_selection()->select(Gtk::TreePath(std::to_string(model_.currentProgramRow)));
+}
+
+void Tfparams::AddProgramClick() {
+  const std::string name = Utf8ToCp1252(WidgetAs<Gtk::Entry>("edt_exename").get_text().raw());
+  const std::string path = Utf8ToCp1252(WidgetAs<Gtk::Entry>("edt_exepath").get_text().raw());
+  if (const int refusal = model_.AddProgram(name, path))
+    TranslatedMessageDlg(Dictionary().GetText(refusal), MsgDlgType::Information, mbOK);
+  ShowPrograms();
+}
+
+void Tfparams::RemoveProgramClick() {
+  if (TranslatedMessageDlg(Dictionary().GetText(text::kRemoveProgram), MsgDlgType::Confirmation, mbYes | mbNo) ==
+      ModalResult::Yes)
+    model_.RemoveProgram();
+  ShowPrograms();
+}
+
+void Tfparams::ExtensionsClick() {
+  if (auto lists = EditExtensions(*this, model_.Extensions())) model_.SetExtensions(*lists);
+}
+
+void Tfparams::btn_OkClick() {
+  auto& password = WidgetAs<Gtk::Entry>("password");
+  auto& confirm = WidgetAs<Gtk::Entry>("confirm");
+  model_.password = password.get_text().raw();
+  model_.confirm = confirm.get_text().raw();
+  if (const int refusal = PasswordRefusal(model_.password, model_.confirm)) {
+    Warn(refusal);
+    if (refusal == text::kPasswordMismatch) {
+      confirm.set_text("");
+      confirm.grab_focus();
+    } else {
+      password.grab_focus();
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < hotKeys_.size(); ++i) model_.hotKeys[i] = hotKeys_[i]->Code();
+  // Once the file is written the dialog closes, whatever fails after it.
+  struct CloseAfterSave {
+    Tfparams& dialog;
+    bool saved = false;
+    ~CloseAfterSave() {
+      if (saved) dialog.Close(ModalResult::OK);
+    }
+  } closer{*this};
+  model_.Confirm({[&] {
+                    closer.saved = applied_ = true;
+                    if (hooks_.applySettings) hooks_.applySettings();
+                  },
+                  [&] {
+                    closer.saved = applied_ = true;
+                    if (hooks_.applyLockState) hooks_.applyLockState();
+                  }});
+}
+
+void RunOptionsDialog(Gtk::Window& owner, const OptionsDialogHooks& hooks, std::chrono::milliseconds closeDelay) {
+  bool applied = false;
+  std::exception_ptr failure;
+  try {
+    Tfparams dialog(owner, hooks.dialog);
+    dialog.SetCloseDelay(closeDelay);
+    dialog.ShowModal();
+    applied = dialog.Applied();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  OptionsFollowUp(applied, {hooks.rebuildLaunchMenu, hooks.post, hooks.dialog.applyLockState});
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace orbeta

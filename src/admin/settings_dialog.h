@@ -1,0 +1,86 @@
+// The settings dialog "Configuration": seven pages of controls bound to the settings file, the
+// administrator password, and OK, which writes the file, reads it again and applies it. It
+// closes by itself, without saving, three minutes after it was opened.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "admin/bound_widgets.h"
+#include "admin/settings_model.h"
+#include "browser/modal_dialog.h"
+
+namespace orbeta {
+
+struct SettingsDialogHooks {
+  std::function<void()> applySettings;   // the main window's ApplySettings
+  std::function<void()> applyLockState;  // the main window's ApplyLockState
+  std::function<void(int)> showHelp;     // a help topic
+  std::function<void()> editLanguages;   // the languages editor; none: the button is hidden
+};
+
+class Tfparams : public ModalDialog {
+ public:
+  static constexpr std::chrono::milliseconds kCloseDelay{180000};
+
+  Tfparams(Gtk::Window& owner, SettingsDialogHooks hooks);
+  ~Tfparams() override;
+
+  SettingsModel& Model() { return model_; }
+  // OK ran to its end (the settings were written and applied).
+  bool Applied() const { return applied_; }
+
+  // Commands, also run by the buttons.
+  void btn_OkClick();
+  void ExtensionsClick();
+  void AddProgramClick();
+  void RemoveProgramClick();
+
+  // Widgets, by the name of their control ("IniPrint", "password", "edt_exename", ...).
+  Gtk::Widget& Widget(const std::string& name) const;
+  template <typename T>
+  T& WidgetAs(const std::string& name) const {
+    return dynamic_cast<T&>(Widget(name));
+  }
+  Gtk::Notebook& Pages() { return pages_; }
+  HotKeyField& HotKey(int index) { return *hotKeys_.at(static_cast<std::size_t>(index)); }
+
+ protected:
+  void OnShowModal() override;
+
+ private:
+  friend class SettingsPages;
+  void BuildFrame();
+  void ApplyEnabling();
+  void ShowPrograms();
+
+  SettingsDialogHooks hooks_;
+  SettingsModel model_;
+  bool applied_ = false;
+  Gtk::Box body_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Notebook pages_;
+  Gtk::ButtonBox buttons_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Button okBtn_, cancelBtn_, helpBtn_;
+  std::map<std::string, Gtk::Widget*> widgets_;
+  std::vector<HotKeyField*> hotKeys_;
+  Glib::RefPtr<Gtk::ListStore> programs_;
+};
+
+// The main window's part of the Options command.
+struct OptionsDialogHooks {
+  SettingsDialogHooks dialog;
+  std::function<void()> rebuildLaunchMenu;
+  std::function<void(std::uint32_t)> post;
+};
+
+// Shows the settings dialog, then rebuilds what its changes need, and applies the lock state
+// whatever failed; a failure is thrown after that.
+void RunOptionsDialog(Gtk::Window& owner, const OptionsDialogHooks& hooks,
+                      std::chrono::milliseconds closeDelay = Tfparams::kCloseDelay);
+
+}  // namespace orbeta
