@@ -1,7 +1,6 @@
 #include "browser/main_window.h"
 
 #include <chrono>
-#include <random>
 
 #include "admin/admin_password.h"
 #include "app/language_choice.h"
@@ -230,19 +229,8 @@ void TMainForm::passwordClick() {
   statusBar_.Repaint();
 }
 
-// The settings dialog itself comes with the settings editor; what follows its OK is here.
 void TMainForm::optionsClick() {
-  if (!IsUnlocked()) return;
-  RebuildLaunchMenu();
-  if (ListFilesChanged) {
-    LoadKeywordList();
-    LoadSiteList();
-    Post(WM_BUILDTABS);
-  } else if (KeywordsChanged) {
-    Post(WM_BUILDTABS);
-  } else if (SitesChanged) {
-    Post(WM_FILLGRID);
-  }
+  if (IsUnlocked()) admin_.OptionsClick();
 }
 
 // The window the visitor works in answers: the password dialog, an active pop-up, or the
@@ -254,6 +242,19 @@ bool TMainForm::ScreenSaverRequest() {
 }
 
 bool TMainForm::MonitorPowerRequest() { return DropsSystemCommand(Settings, AdminMode, SystemCommand::kMonitorPower); }
+
+// What the administrator's windows ask of the window.
+AdminCommandHooks TMainForm::AdminHooks() {
+  AdminCommandHooks hooks;
+  hooks.applySettings = [this] { ApplySettings(); };
+  hooks.applyLockState = [this] { ApplyLockState(); };
+  hooks.rebuildLaunchMenu = [this] { RebuildLaunchMenu(); };
+  hooks.post = [this](std::uint32_t message) { Post(message); };
+  hooks.showHelp = [this](int topic) { ShowHelp(topic); };
+  hooks.showStatus = [this](const std::string& text) { SetStatusText(text, false); };
+  hooks.siteImages = [this] { return siteImages_; };
+  return hooks;
+}
 
 // What the keys and the logo's gestures ask of the window.
 KioskKeyHooks TMainForm::KeyHooks() {
@@ -438,6 +439,7 @@ void TMainForm::OnMessage(const PostedMessage& message) {
       break;
     case WM_TRANSLATE:
       ApplyInterfaceTexts();
+      admin_.Translate();
       break;
     case WM_CLOSEMAIN:
       // Another process of the kiosk's user asks: it closes whatever the lock.
@@ -494,6 +496,8 @@ ToolsMenuHooks TMainForm::MenuHooks() {
   hooks.options = [this] { optionsClick(); };
   hooks.autoNavigate = [this] { AutoNavigateClick(); };
   hooks.language = [this](int language) { LanguageItemClick(language); };
+  hooks.thePage = [this] { admin_.ThePageClick(); };
+  hooks.theDomain = [this] { admin_.TheDomainClick(); };
   hooks.help = [this] { ShowHelp(kMainHelpTopic); };
   hooks.about = [this] { ShowAboutBox(*this); };
   hooks.quit = [this] { close(); };
@@ -507,6 +511,7 @@ SitesPanelHooks TMainForm::PanelHooks() {
   hooks.settings = []() -> const TSettings& { return Settings; };
   hooks.siteImages = [this]() -> const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& { return siteImages_; };
   hooks.siteSelected = [this](const std::string& address) { LastUrl = address; };
+  hooks.editKeywords = [this] { admin_.EditKeywords(); };
   hooks.openSite = [this](const std::string& address) {
     PendingUrl = address;
     NavigateTo();
@@ -561,16 +566,10 @@ void TMainForm::AutoNavigateClick() {
 
 void TMainForm::OpenRandomSite() {
   CloseAllPopups();
-  const std::vector<int>& shownRows = sitesPanel_.ShownRows();
-  if (shownRows.empty()) return;
-  std::uniform_int_distribution<std::size_t> pick(0, shownRows.size() - 1);
-  std::mt19937 random(
-      static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  const std::string address = SiteList.Cell(SiteRecord::HomePage, shownRows[pick(random)]);
-  if (!address.empty()) {
-    PendingUrl = address;
-    NavigateTo();
-  }
+  const std::string address = sitesPanel_.RandomShownSite();
+  if (address.empty()) return;
+  PendingUrl = address;
+  NavigateTo();
 }
 
 void TMainForm::Beep() { get_display()->beep(); }

@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/window_messages.h"
+#include "browser/admin_commands.h"
 #include "browser/demo_screenshot.h"
 #include "browser/input_filter.h"
 #include "browser/kiosk_keys.h"
@@ -136,6 +137,7 @@ class TMainForm : public Gtk::Window,
   int StatusIcon() const;
   Gtk::Notebook& CategoryTabs() { return sitesPanel_.CategoryTabs(); }
   GridWidget& SitesGrid() { return sitesPanel_.SitesGrid(); }
+  Gtk::Menu& TabsMenu() { return sitesPanel_.TabsMenu(); }
   bool SitesPanelShown() const { return sitesPanel_.Shown(); }
   void ShowSitesPanel() { sitesPanel_.Show(); }
   void OpenGridRow(int tableRow) { sitesPanel_.OpenGridRow(tableRow); }
@@ -166,6 +168,7 @@ class TMainForm : public Gtk::Window,
   SitesPanelHooks PanelHooks();
   KioskTimerHooks TimerHooks();
   KioskKeyHooks KeyHooks();
+  AdminCommandHooks AdminHooks();
   void ConnectBrowser();
 
   void OnMessage(const PostedMessage& message);
@@ -206,6 +209,7 @@ class TMainForm : public Gtk::Window,
   // Timers (stopped at creation).
   KioskTimers timers_{TimerHooks()};
   KioskKeys keys_{KeyHooks()};
+  AdminCommands admin_{*this, AdminHooks()};  // the administrator's windows
   DemoScreenshot screenshot_{*this, [this] { Post(WM_CLOSEMAIN); }};
 
   PopupManager popups_{popupLayer_, wb_, *this};

@@ -1,10 +1,13 @@
 #include "browser/sites_panel.h"
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "admin/admin_password.h"
 #include "browser/picture_resources.h"
 #include "language/dictionary.h"
 #include "language/text_ids.h"
@@ -76,6 +79,10 @@ SitesPanel::SitesPanel(SitesPanelHooks hooks) : hooks_(std::move(hooks)) {
   gridMenu_.append(mnEdit_);
   gridMenu_.append(mnNaviguate_);
   mnNaviguate_.signal_activate().connect([this] { OpenGridRow(gs_.SelectedRow()); });
+  mnEdit_.signal_activate().connect([this] { EditSiteRow(gs_.SelectedRow()); });
+  pkeyEdit_.signal_activate().connect([this] { hooks_.editKeywords(); });
+  gs_.View().signal_button_press_event().connect(sigc::mem_fun(*this, &SitesPanel::OnGridButtonPress), false);
+  pcSites_.signal_button_press_event().connect(sigc::mem_fun(*this, &SitesPanel::OnTabsButtonPress), false);
   keyMenu_.append(pkeyEdit_);
   for (Gtk::Menu* menu : {&gridMenu_, &keyMenu_}) menu->show_all();
 }
@@ -193,6 +200,53 @@ void SitesPanel::ApplyInterfaceTexts() {
 void SitesPanel::ApplyLockState(bool unlocked) {
   mnEdit_.set_sensitive(unlocked);
   pkeyEdit_.set_sensitive(unlocked);
+}
+
+std::string SitesPanel::RandomShownSite() const {
+  if (shownRows_.empty()) return {};
+  std::uniform_int_distribution<std::size_t> pick(0, shownRows_.size() - 1);
+  std::mt19937 random(
+      static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  return SiteList.Cell(SiteRecord::HomePage, shownRows_[pick(random)]);
+}
+
+// ---- The menus and the administrator's Ctrl+click ----
+
+int SitesPanel::GridRowAt(double x, double y) {
+  Gtk::TreeModel::Path path;
+  Gtk::TreeViewColumn* column = nullptr;
+  int cellX = 0, cellY = 0;
+  if (!gs_.View().get_path_at_pos(static_cast<int>(x), static_cast<int>(y), path, column, cellX, cellY)) return 0;
+  const auto index = static_cast<std::size_t>(path.front());
+  return index < gs_.ShownRows().size() ? gs_.ShownRows()[index] : 0;
+}
+
+// The right button opens the grid's menu on the row under it; Ctrl with the left button opens
+// the site list editor at the row, in administration mode.
+bool SitesPanel::OnGridButtonPress(GdkEventButton* event) {
+  if (event->type != GDK_BUTTON_PRESS) return false;
+  const int row = GridRowAt(event->x, event->y);
+  if (event->button == 3) {
+    if (row > 0) gs_.SelectRow(row);
+    gridMenu_.popup_at_pointer(reinterpret_cast<GdkEvent*>(event));
+    return true;
+  }
+  if (event->button == 1 && (event->state & GDK_CONTROL_MASK) && AdminMode && row > 0) {
+    EditSiteRow(row);
+    return true;
+  }
+  return false;
+}
+
+bool SitesPanel::OnTabsButtonPress(GdkEventButton* event) {
+  if (event->type != GDK_BUTTON_PRESS || event->button != 3) return false;
+  keyMenu_.popup_at_pointer(reinterpret_cast<GdkEvent*>(event));
+  return true;
+}
+
+void SitesPanel::EditSiteRow(int tableRow) {
+  if (tableRow > 0 && tableRow < SiteList.RowCount() && hooks_.editSite)
+    hooks_.editSite(SiteList.Cell(SiteRecord::Name, tableRow));
 }
 
 // ---- Unfolding and folding ----

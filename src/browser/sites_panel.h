@@ -27,6 +27,9 @@ struct SitesPanelHooks {
   std::function<void(const std::string& address)> openSite;
   // The site under the pointer, for the status bar.
   std::function<void(const std::string& text)> showHint;
+  // The administrator's menu items: the keyword editor; the site list editor at a site.
+  std::function<void()> editKeywords;
+  std::function<void(const std::string& siteName)> editSite;
 };
 
 class SitesPanel {
@@ -42,6 +45,7 @@ class SitesPanel {
   Gtk::EventBox& Mask() { return pnlMask_; }
   Gtk::Notebook& CategoryTabs() { return pcSites_; }
   GridWidget& SitesGrid() { return gs_; }
+  Gtk::Menu& TabsMenu() { return keyMenu_; }
 
   // The tabs again from the keyword list: the "all sites" tab, then each category shown.
   void RebuildCategories();
@@ -49,6 +53,8 @@ class SitesPanel {
   void FillSitesGrid(const std::string& caption);
   // The grid again with the current tab's sites.
   void RefillSitesGrid();
+  // The home page of a site the grid shows, picked at random; empty when it shows none.
+  std::string RandomShownSite() const;
   // The grid's table rows, in display order.
   const std::vector<int>& ShownRows() const { return shownRows_; }
   std::string TabCaption(Gtk::Widget& sheet) const;
@@ -76,6 +82,11 @@ class SitesPanel {
   bool OnTabsMotion(GdkEventMotion* event);
   bool OnFoldTimer();
   bool OnMaskEnter(GdkEventCrossing* event);
+  bool OnGridButtonPress(GdkEventButton* event);
+  bool OnTabsButtonPress(GdkEventButton* event);
+  // The table row under a point of the grid's view; 0 for none.
+  int GridRowAt(double x, double y);
+  void EditSiteRow(int tableRow);
 
   SitesPanelHooks hooks_;
   Gtk::Frame listPnl_;

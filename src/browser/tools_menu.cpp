@@ -38,9 +38,11 @@ void ToolsMenu::AddCommands(ToolsMenuHooks hooks) {
   commands_.Add("help", std::move(hooks.help));
   commands_.Add("about", std::move(hooks.about));
   commands_.Add("quit", std::move(hooks.quit));
-  // The site list editor and the list additions come with the list editor; the submenus'
-  // own items carry commands so that they are off with them.
-  for (const char* name : {"database", "add-in-list", "add-page", "add-domain", "help-menu"}) commands_.Add(name);
+  commands_.Add("database", std::move(hooks.database));
+  commands_.Add("add-page", std::move(hooks.thePage));
+  commands_.Add("add-domain", std::move(hooks.theDomain));
+  // The submenus' own items carry commands so that they are off with them.
+  for (const char* name : {"add-in-list", "help-menu"}) commands_.Add(name);
   struct Binding {
     Gtk::MenuItem* item;
     const char* command;

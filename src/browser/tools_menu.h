@@ -20,7 +20,8 @@ namespace orbeta {
 // What the menu's commands do in the window.
 struct ToolsMenuHooks {
   std::function<void()> password, options, autoNavigate, help, about, quit;
-  std::function<void(int language)> language;  // a language chosen in the Language menu
+  std::function<void()> database, thePage, theDomain;  // the site list editor; the page or domain into it
+  std::function<void(int language)> language;          // a language chosen in the Language menu
 };
 
 class ToolsMenu {

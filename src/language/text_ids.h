@@ -12,6 +12,7 @@ inline constexpr int kSiteList = 179;            // "Site list"
 inline constexpr int kAutoInsertedDomain = 185;  // "Automatically inserted domain"
 
 // The status bar.
+inline constexpr int kThePage = 180;             // "The site"
 inline constexpr int kTheDomain = 181;           // "The domain"
 inline constexpr int kAddedToTheList = 182;      // "has been added to the list"
 inline constexpr int kAddressCannotOpen = 184;   // "This address cannot be opened"

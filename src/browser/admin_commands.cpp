@@ -1,0 +1,73 @@
+#include "browser/admin_commands.h"
+
+#include "admin/settings_dialog.h"
+#include "app/window_messages.h"
+#include "language/dictionary.h"
+#include "language/message_dialog.h"
+#include "language/text_ids.h"
+#include "lists/add_site_dialog.h"
+#include "lists/icon_chooser.h"
+#include "lists/keyword_editor.h"
+#include "lists/list_state.h"
+#include "lists/site_list.h"
+
+namespace orbeta {
+namespace {
+
+std::string T(int number) { return Dictionary().GetText(number); }
+
+}  // namespace
+
+AdminCommands::AdminCommands(Gtk::Window& window, AdminCommandHooks hooks) : window_(window), hooks_(std::move(hooks)) {
+  SetIconChooserSource(&window_, hooks_.siteImages);
+  SetKeywordEditorOwner(&window_);
+  SetKeywordEditorHelp(hooks_.showHelp);
+  SetMessageDlgHelpHook(hooks_.showHelp);
+}
+
+AdminCommands::~AdminCommands() {
+  SetMessageDlgHelpHook({});
+  SetKeywordEditorHelp({});
+  SetKeywordEditorOwner(nullptr);
+  SetIconChooserSource(nullptr, {});
+}
+
+void AdminCommands::OptionsClick() {
+  OptionsDialogHooks hooks{SettingsDialogHooks{hooks_.applySettings, hooks_.applyLockState, hooks_.showHelp, {}},
+                           hooks_.rebuildLaunchMenu, hooks_.post};
+  RunOptionsDialog(window_, hooks);
+}
+
+void AdminCommands::EditKeywords() {
+  std::string codes, types;
+  PickKeywords(codes, types);
+  if (KeywordsChanged) hooks_.post(WM_BUILDTABS);
+}
+
+void AdminCommands::ThePageClick() {
+  PendingSite.Offered = true;
+  if (!ShowAddSiteDialog(window_, hooks_.showHelp)) return;
+  AddSiteRow(PendingSite);
+  SiteRowAdded();
+  hooks_.showStatus(T(text::kThePage) + " " + PendingSite.Name + " " + T(text::kAddedToTheList));
+}
+
+// Only a domain not yet in the list is added.
+void AdminCommands::TheDomainClick() {
+  PendingSite.Offered = false;
+  PendingSite.HomePage.clear();
+  if (!ShowAddSiteDialog(window_, hooks_.showHelp)) return;
+  if (FindDomainRow(PendingSite.Domain)) return;
+  AddSiteRow(PendingSite);
+  SiteRowAdded();
+  hooks_.showStatus(T(text::kTheDomain) + " " + PendingSite.Domain + " " + T(text::kAddedToTheList));
+}
+
+void AdminCommands::SiteRowAdded() {
+  SortSiteListForFilter();
+  hooks_.post(WM_FILLGRID);
+}
+
+void AdminCommands::Translate() { TranslateKeywordEditor(); }
+
+}  // namespace orbeta

@@ -1,0 +1,52 @@
+// The administrator's windows as the main window opens them: the settings dialog, the keyword
+// editor from the tabs' menu, the add-site dialog for the page or the domain on screen. It
+// makes the shared editors known to the window at start and releases them at the end, and
+// tells the window, by its posted messages, what the windows changed.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orbeta {
+
+// What the administrator's windows ask of the main window.
+struct AdminCommandHooks {
+  std::function<void()> applySettings, applyLockState, rebuildLaunchMenu;
+  std::function<void(std::uint32_t message)> post;
+  std::function<void(int topic)> showHelp;
+  std::function<void(const std::string& text)> showStatus;
+  std::function<std::vector<Glib::RefPtr<Gdk::Pixbuf>>()> siteImages;
+};
+
+class AdminCommands {
+ public:
+  AdminCommands(Gtk::Window& window, AdminCommandHooks hooks);
+  ~AdminCommands();
+  AdminCommands(const AdminCommands&) = delete;
+  AdminCommands& operator=(const AdminCommands&) = delete;
+
+  // The settings dialog, then what its changes need rebuilt; the lock state is applied
+  // whatever fails.
+  void OptionsClick();
+  // The keyword editor over the keyword list; the tabs are rebuilt when it changed them.
+  void EditKeywords();
+  // The page on screen, or only its domain, into the site list through the add-site dialog.
+  void ThePageClick();
+  void TheDomainClick();
+  // The windows that stay made re-caption themselves.
+  void Translate();
+
+ private:
+  // A row went into the list: it takes the filter's order, and the sites grid shows the list
+  // as it is now.
+  void SiteRowAdded();
+
+  Gtk::Window& window_;
+  AdminCommandHooks hooks_;
+};
+
+}  // namespace orbeta
