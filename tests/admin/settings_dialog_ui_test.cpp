@@ -104,8 +104,18 @@ TEST_F(SettingsDialogTest, ClosesByItselfWithoutSaving) {
   const std::string before = ReadFile(SettingsFile);
   Tfparams dialog(owner_, {});
   dialog.SetCloseDelay(300ms);
-  Glib::signal_idle().connect_once([&] { dialog.WidgetAs<Gtk::CheckButton>("IniPrint").set_active(false); });
+  // The change comes first thing in the dialog's loop, well before its close delay.
+  bool changed = false;
+  auto change = Glib::signal_idle().connect(
+      [&] {
+        dialog.WidgetAs<Gtk::CheckButton>("IniPrint").set_active(false);
+        changed = true;
+        return false;
+      },
+      Glib::PRIORITY_HIGH);
   EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
+  change.disconnect();
+  EXPECT_TRUE(changed);
   EXPECT_EQ(ReadFile(SettingsFile), before);
 }
 

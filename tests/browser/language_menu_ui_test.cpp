@@ -10,6 +10,7 @@
 #include "navigation/navigation_filter.h"
 #include "platform/ini_file.h"
 #include "support/log_capture.h"
+#include "support/message_boxes.h"
 
 namespace orbeta {
 namespace {
@@ -85,6 +86,8 @@ TEST_F(LanguageMenuTest, ALanguagesSiteListTakesOverTheFilterInItsRuleOrder) {
 TEST_F(LanguageMenuTest, AnUnreadableKeywordFileIsReportedAndTheKioskStaysLocked) {
   WriteFile(dir_.File("german.edn"), "9,1\r\n");
   WriteFile(dir_.File("german.key"), "not a keyword file\r\n");
+  const std::string mayQuit = "New Window=1";
+  settings_.replace(settings_.find(mayQuit), mayQuit.size(), "New Window=0");
   auto window = Open();
   ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
   Dictionary().SelectLanguage(3);
@@ -92,9 +95,17 @@ TEST_F(LanguageMenuTest, AnUnreadableKeywordFileIsReportedAndTheKioskStaysLocked
   Dictionary().SelectLanguage(2);
   const test::LogCapture log;
   const auto tabs = window->TabCaptions();
+  std::vector<std::string> boxes;
+  test::AnswerMessageBoxes([&](const std::string& title, const std::string&) {
+    boxes.push_back(title);
+    return ModalResult::OK;
+  });
 
   Choose(*window, 2);
-  ASSERT_TRUE(RunUntil([&] { return !log.lines.empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !boxes.empty(); }));
+  test::ResetMessageBoxAnswers();
+  EXPECT_EQ(boxes, std::vector<std::string>{"Fehler"}) << "the error box speaks the new language";
+  EXPECT_FALSE(log.lines.empty());
   EXPECT_FALSE(IsUnlocked());
   EXPECT_TRUE(window->get_mapped());
   EXPECT_EQ(CurrentSiteFile, dir_.File("sites.edn")) << "the lists in use before stay";
