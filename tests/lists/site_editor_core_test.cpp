@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "lists/grid_clipboard.h"
 #include "lists/grid_file.h"
 #include "lists/lists_fixture.h"
 
