@@ -47,6 +47,11 @@ class GridSearch {
   const FindOptions& Options() const { return options_; }
   std::optional<CellPos> LastMatch() const { return last_; }
 
+  // Takes `cell` as the last match, found elsewhere, for FindNext to go on from.
+  CellPos StartAt(CellPos cell) {
+    last_ = cell;
+    return cell;
+  }
   // The first matching cell from the first data row of column 0; it becomes the last match.
   std::optional<CellPos> FindFirst(const GridTable& table);
   // The next matching cell after the last match, down its column and then through the
