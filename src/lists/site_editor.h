@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/choosers.h"
 #include "browser/modal_dialog.h"
 #include "lists/cell_clipboard.h"
 #include "lists/find_dialog.h"
@@ -24,16 +25,9 @@
 
 namespace orbeta {
 
-// A file dialog as the editor asks for it; the filter is "name|patterns|name|patterns...".
-struct SiteFileChoice {
-  std::string title;  // UTF-8
-  std::string filter;
-  std::string defaultExt;  // without the dot
-  std::string fileName;    // the initial path
-};
-
 // What the editor asks of the program around it. Texts given to the boxes are dictionary texts
-// (Windows-1252).
+// (Windows-1252). DefaultSiteEditorHooks gives the program's own boxes, dialogs, picker and
+// chooser; the caller adds help and printing.
 struct SiteEditorHooks {
   // A confirmation box: Yes and No, and Cancel when asked for.
   std::function<EditorAnswer(const std::string& text, bool withCancel)> confirm;
@@ -41,7 +35,7 @@ struct SiteEditorHooks {
   std::function<void(const std::string& text)> inform;
   // The file dialogs; nullopt when cancelled. The save dialog adds the default extension to a
   // name without one and asks before a file is overwritten.
-  std::function<std::optional<std::string>(const SiteFileChoice&)> chooseOpenFile, chooseSaveFile;
+  std::function<std::optional<std::string>(const FileChoice&)> chooseOpenFile, chooseSaveFile;
   // The keyword picker on a row's codes and types text; nullopt when nothing was chosen.
   std::function<std::optional<KeywordSelection>(const std::string& codes, const std::string& types)> pickKeywords;
   // The icon chooser on an icon number; gives the number chosen (the same one after Cancel).
@@ -53,6 +47,8 @@ struct SiteEditorHooks {
   // The site icons that icon numbers index.
   std::function<std::vector<Glib::RefPtr<Gdk::Pixbuf>>()> siteImages;
 };
+
+SiteEditorHooks DefaultSiteEditorHooks();
 
 // What a showing of the editor leaves for the main window.
 struct SiteEditorResult {

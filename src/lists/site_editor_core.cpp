@@ -89,12 +89,6 @@ std::string FileNamePart(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::string WithDefaultExtension(const std::string& path, std::string_view extension) {
-  const std::string name = FileNamePart(path);
-  if (name.empty() || name.find('.', 1) != std::string::npos) return path;
-  return path + "." + std::string(extension);
-}
-
 std::string SiteEditorCaption() { return Dictionary().GetText(kEditorTitle) + " [" + CurrentSiteFile + "]"; }
 
 SaveAsKind SaveAsKindOf(std::string_view path) {

@@ -47,8 +47,6 @@ bool DeleteEditorRows(GridTable& table, int top, int bottom);
 
 // The list still carries the untitled name of a new list: Save must ask for a name.
 bool SiteFileUntitled();
-// The path with ".<extension>" added when its file name has no extension.
-std::string WithDefaultExtension(const std::string& path, std::string_view extension);
 // The file name part of a path.
 std::string FileNamePart(std::string_view path);
 // The editor's caption: dictionary text 437, " [", CurrentSiteFile, "]" (Windows-1252).

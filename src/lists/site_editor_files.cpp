@@ -20,8 +20,6 @@ constexpr char kOpenFilter[] = "Site lists (*.edn)|*.edn|All files (*.*)|*";
 constexpr char kSaveFilter[] =
     "Site lists (*.edn)|*.edn|Web pages (*.htm, *.html)|*.htm;*.html|Text files (*.txt)|*.txt|All files|*";
 
-std::string T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
-
 }  // namespace
 
 void TFEdSite::NewClick() {
@@ -31,7 +29,8 @@ void TFEdSite::NewClick() {
 void TFEdSite::OpenClick() {
   ReplaceList([this] {
     if (!hooks_.chooseOpenFile) return;
-    const auto chosen = hooks_.chooseOpenFile({T(kOpenTitle), kOpenFilter, kSiteListExt, CurrentSiteFile});
+    const auto chosen =
+        hooks_.chooseOpenFile({Dictionary().GetText(kOpenTitle), kOpenFilter, kSiteListExt, CurrentSiteFile});
     if (!chosen) return;
     const BusyCursor busy;
     CurrentSiteFile = *chosen;
@@ -77,11 +76,12 @@ bool TFEdSite::SaveClick() {
 
 bool TFEdSite::SaveAsClick() {
   if (!hooks_.chooseSaveFile) return false;
-  const auto chosen = hooks_.chooseSaveFile({T(kSaveTitle), kSaveFilter, kSiteListExt, CurrentSiteFile});
+  const auto chosen =
+      hooks_.chooseSaveFile({Dictionary().GetText(kSaveTitle), kSaveFilter, kSiteListExt, CurrentSiteFile});
   if (!chosen) return false;
-  // The dialog adds the extension; a name that still has none gets it here, so that the
-  // keyword file beside it is never named by cutting into the name.
-  const std::string path = WithDefaultExtension(*chosen, kSiteListExt);
+  // The dialog has added the default extension to a name without one, so the keyword file
+  // beside it is never named by cutting into the name.
+  const std::string& path = *chosen;
   return WriteList([&] { SaveSiteListAs(path); }) && SaveAsKindOf(path) == SaveAsKind::Lists;
 }
 

@@ -75,13 +75,6 @@ TEST_F(SiteEditorCoreTest, RowsWithOrWithoutACurrentRow) {
 }
 
 TEST_F(SiteEditorCoreTest, NamesOfSavedFiles) {
-  const std::vector<std::pair<std::string, std::string>> extensions = {
-      {"copy", "copy.edn"},     {"/data/Museum", "/data/Museum.edn"},
-      {"x.txt", "x.txt"},       {"/a.b/list", "/a.b/list.edn"},
-      {"list.EDN", "list.EDN"}, {"/data/.hidden", "/data/.hidden.edn"},
-  };
-  for (const auto& [chosen, written] : extensions) EXPECT_EQ(WithDefaultExtension(chosen, "edn"), written);
-
   const std::vector<std::pair<std::string, SaveAsKind>> kinds = {
       {"x.html", SaveAsKind::Html}, {"x.htm", SaveAsKind::Html},  {"x.txt", SaveAsKind::Text},
       {"x.TXT", SaveAsKind::Lists}, {"x.edn", SaveAsKind::Lists}, {"x.html.edn", SaveAsKind::Lists},

@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "lists/grid_file.h"
 #include "lists/lists_fixture.h"
+#include "support/message_boxes.h"
 #include "support/ui_pump.h"
 
 namespace orbeta {
@@ -26,12 +27,10 @@ class SiteEditorUiTest : public test::ListsTest {
  protected:
   void SetUp() override {
     ListsTest::SetUp();
-    for (const auto& [number, text] : std::vector<std::pair<int, const char*>>{{437, "Site list editor"},
-                                                                               {438, "Save the changes?"},
-                                                                               {439, "Delete the rows?"},
-                                                                               {215, "Text not found."},
-                                                                               {216, "List saved"}})
-      if (Dictionary().IndexOfNumber(number) == 0) Dictionary().AddEntry(number, {text});
+    // The program's dictionary, in English: the boxes take their titles and buttons from it.
+    if (Dictionary().IndexOfNumber(316) == 0) Dictionary().LoadFromFile(std::string(ORBETA_BIN_DIR) + "/Orbeta.stm");
+    savedLanguage_ = Dictionary().ActiveLanguage();
+    Dictionary().SelectLanguage(2);
     SiteList = NewSiteListTable();
     WriteSiteListTitles();
     AddSite("Art Museum", "art.example", "http://art.example/");
@@ -41,13 +40,21 @@ class SiteEditorUiTest : public test::ListsTest {
     CurrentSiteFile = dir.File("sites.edn");
     SaveSiteList();
     owner_.show();
-    hooks_.confirm = [this](const std::string& text, bool withCancel) {
-      asked_.push_back(text + (withCancel ? " +cancel" : ""));
-      return answer_;
-    };
-    hooks_.inform = [this](const std::string& text) { informed_.push_back(text); };
-    hooks_.chooseSaveFile = [this](const SiteFileChoice&) { return saveAs_; };
-    editor_ = std::make_unique<TFEdSite>(owner_, hooks_);
+    // The program's own boxes, answered by their buttons; the file dialogs through their hooks.
+    test::AnswerMessageBoxes([this](const std::string& title, const std::string& text) {
+      boxes_.push_back(title + ": " + text);
+      if (title == "Information") return ModalResult::OK;
+      return text.find("replace") != std::string::npos ? replace_ : answer_;
+    });
+    Choosers().saveFile = [this](const FileChoice&) { return saveAs_; };
+    editor_ = std::make_unique<TFEdSite>(owner_, DefaultSiteEditorHooks());
+  }
+  void TearDown() override {
+    editor_.reset();
+    test::ResetMessageBoxAnswers();
+    Choosers() = ChooserHooks{};
+    Dictionary().SelectLanguage(savedLanguage_);
+    ListsTest::TearDown();
   }
 
   // Shows the editor and runs `steps` once it is on the screen; the editor is then closed as
@@ -81,10 +88,11 @@ class SiteEditorUiTest : public test::ListsTest {
   }
 
   test::ScopedEnv registry_{"ORBETA_REGISTRY", dir.path()};
+  TLanguage savedLanguage_ = 1;
   Gtk::Window owner_;
-  SiteEditorHooks hooks_;
-  EditorAnswer answer_ = EditorAnswer::No;
-  std::vector<std::string> asked_, informed_;
+  ModalResult answer_ = ModalResult::No;
+  ModalResult replace_ = ModalResult::Yes;
+  std::vector<std::string> boxes_;  // "title: text" of each box shown
   std::optional<std::string> saveAs_;
   std::unique_ptr<TFEdSite> editor_;
 };
@@ -104,9 +112,9 @@ TEST_F(SiteEditorUiTest, FindAndFindNextMoveTheCursor) {
       editor_->FindNextClick();
       EXPECT_EQ(Cursor(), next);
     }
-    EXPECT_TRUE(informed_.empty());
+    EXPECT_TRUE(boxes_.empty());
     editor_->FindNextClick();
-    EXPECT_EQ(informed_, std::vector<std::string>{"Text not found."});
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Information: Text not found."});
     EXPECT_EQ(Cursor(), (CellPos{S::HomePage, 4}));
   });
 }
@@ -119,30 +127,31 @@ TEST_F(SiteEditorUiTest, RenameAndSaveWritesNameOrder) {
     EXPECT_EQ(editor_->StatusText(1), "List saved");
   });
   EXPECT_EQ(FileNames(CurrentSiteFile), (std::vector<std::string>{"Art Museum", "Library", "Museum", "Zoo"}));
-  EXPECT_TRUE(asked_.empty());
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(SiteEditorUiTest, ClosingWithAnEditAsksOrSavesByAutoSave) {
   const std::string before = ReadFile(CurrentSiteFile);
   struct Case {
     bool autoSave;
-    EditorAnswer answer;
+    ModalResult answer;
     bool asked, written;
   };
-  for (const Case& c : std::vector<Case>{{false, EditorAnswer::No, true, false},
-                                         {false, EditorAnswer::Yes, true, true},
-                                         {true, EditorAnswer::No, false, true}}) {
+  for (const Case& c : std::vector<Case>{{false, ModalResult::No, true, false},
+                                         {false, ModalResult::Yes, true, true},
+                                         {true, ModalResult::No, false, true}}) {
     test::WriteFile(CurrentSiteFile, before);
     SiteList = NewSiteListTable();
     ReadGridFile(SiteList, CurrentSiteFile);
     Settings.AutoSave = c.autoSave;
     answer_ = c.answer;
-    asked_.clear();
+    boxes_.clear();
     const SiteEditorResult result = ShowAnd([&] { Rename(2, "Aquaria"); });
-    EXPECT_EQ(asked_.size(), c.asked ? 1u : 0u) << c.autoSave;
-    if (c.asked) {
-      EXPECT_EQ(asked_[0], "Save the changes?");
-    }
+    EXPECT_EQ(boxes_,
+              c.asked
+                  ? std::vector<std::string>{"Confirmation: The site list has been changed. Do you want to save it?"}
+                  : std::vector<std::string>{})
+        << c.autoSave;
     EXPECT_EQ(ReadFile(CurrentSiteFile) != before, c.written) << c.autoSave;
     EXPECT_FALSE(SiteListModified);
     EXPECT_TRUE(result.rowsChanged);
@@ -170,6 +179,13 @@ TEST_F(SiteEditorUiTest, SaveAsAddsTheExtensionAndWritesTheKeywordFileBeside) {
     EXPECT_TRUE(std::filesystem::exists(dir.File("x.txt")));
     EXPECT_EQ(editor_->get_title(), "Site list editor [" + dir.File("sites.edn") + "]");
     saveAs_ = dir.File("copy");
+    test::WriteFile(dir.File("copy.edn"), "old");
+    replace_ = ModalResult::No;
+    EXPECT_FALSE(editor_->SaveAsClick());
+    EXPECT_EQ(ReadFile(dir.File("copy.edn")), "old");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("copy.edn"), std::string::npos);
+    replace_ = ModalResult::Yes;
     EXPECT_TRUE(editor_->SaveAsClick());
     EXPECT_EQ(editor_->get_title(), "Site list editor [" + dir.File("copy.edn") + "]");
     EXPECT_EQ(editor_->StatusText(0), "copy.edn");
@@ -192,7 +208,7 @@ TEST_F(SiteEditorUiTest, OpensOnASiteOrNotAtAll) {
       [&] {
         EXPECT_EQ(Cursor(), (CellPos{S::Name, museumRow}));
         editor_->FindNextClick();
-        EXPECT_EQ(informed_.size(), 1u);
+        EXPECT_EQ(boxes_.size(), 1u);
       },
       museumRow, "Museum");
   bool shown = false;
