@@ -67,7 +67,9 @@ TFEdSite::TFEdSite(Gtk::Window& owner, SiteEditorHooks hooks)
     });
   });
   ts_.signal_row_activated().connect([this](int row) { Guarded([&] { ActOnCell(ts_.CursorColumn(), row); }); });
-  ts_.signal_cell_edited().connect([this](int, int) { SiteListModified = true; });
+  // Cells, the Insert key's rows: whatever the grid changes itself.
+  ts_.signal_changed().connect([] { SiteListModified = true; });
+  ts_.signal_space().connect([this](int column, int row) { Guarded([&] { ActOnCell(column, row); }); });
   ts_.signal_selection_changed().connect([this](int row) {
     if (row > 0 && row < SiteList.RowCount()) SetStatus(1, SiteList.Cell(S::Name, row));
   });
@@ -139,6 +141,10 @@ void TFEdSite::ShowGrid() {
     return;
   }
   ts_.SetSource(SiteList);
+  ts_.SetRangeSelection(true);
+  // Insert adds a row; Delete alone removes none, and pastes go through the menu's command,
+  // which may widen the list.
+  ts_.SetEditKeys({.insertRow = true});
   for (int column : {S::Name, S::Domain, S::HomePage, S::Note})
     if (column < ts_.ColumnCount()) ts_.SetEditable(column, true);
   ts_.SetRowHeight(kRowHeight);
@@ -201,6 +207,18 @@ bool TFEdSite::OnKeyPress(GdkEventKey* event) {
   Gtk::Widget* focus = get_focus();
   if (focus && dynamic_cast<Gtk::Entry*>(focus) && focus->is_ancestor(ts_))
     return gtk_window_propagate_key_event(gobj(), event) || gtk_window_activate_key(gobj(), event);
+  // The grid's own clipboard keys: Shift+Insert pastes, Shift+Delete cuts. (Ctrl+Insert, which
+  // copies in other grids, is the menu's "insert row" here.)
+  const unsigned modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  if (focus != &ts_.View() || modifiers != GDK_SHIFT_MASK) return false;
+  if (event->keyval == GDK_KEY_Insert || event->keyval == GDK_KEY_KP_Insert) {
+    Guarded([this] { PasteClick(); });
+    return true;
+  }
+  if (event->keyval == GDK_KEY_Delete || event->keyval == GDK_KEY_KP_Delete) {
+    Guarded([this] { CutClick(); });
+    return true;
+  }
   return false;
 }
 

@@ -21,6 +21,7 @@ constexpr int kTextNotFound = 215;
 // ---- Selection ----
 
 CellRange TFEdSite::Selection() const {
+  if (const auto range = ts_.SelectedRange()) return *range;
   const CellPos at = CursorCell();
   return CellRange{at.col, at.row, at.col, at.row};
 }

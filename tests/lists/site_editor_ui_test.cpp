@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -77,6 +79,39 @@ class SiteEditorUiTest : public test::ListsTest {
     auto* entry = dynamic_cast<Gtk::Entry*>(editor_->get_focus());
     entry->set_text(text);
     entry->activate();
+  }
+
+  // Button 1 on the centre of a cell, through the X server as a mouse would, with Shift held
+  // when asked; the double-click time is waited out first so that clicks never pair.
+  void ClickCell(int row, int column, bool shift = false) {
+    GridWidget& grid = editor_->Grid();
+    Gtk::TreeModel::Path path;
+    path.push_back(row - 1);
+    Gdk::Rectangle area;
+    grid.View().get_cell_area(path, *grid.View().get_column(column), area);
+    int x = 0, y = 0, originX = 0, originY = 0;
+    grid.View().convert_bin_window_to_widget_coords(area.get_x() + area.get_width() / 2,
+                                                    area.get_y() + area.get_height() / 2, x, y);
+    grid.View().get_window()->get_origin(originX, originY);
+    int viewX = 0, viewY = 0;
+    grid.View().translate_coordinates(*editor_, 0, 0, viewX, viewY);
+    editor_->get_window()->get_origin(originX, originY);
+    const int doubleClickMs = Gtk::Settings::get_default()->property_gtk_double_click_time();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(doubleClickMs + 50));
+    const std::string at = std::to_string(originX + viewX + x) + " " + std::to_string(originY + viewY + y);
+    Xdotool("mousemove --sync " + at + (shift ? " keydown shift click 1 keyup shift" : " click 1"));
+    PumpUntil([&] { return grid.CursorRow() == row && grid.CursorColumn() == column; });
+  }
+
+  // Keys typed into the window that has the focus.
+  void Keys(const std::string& keys) {
+    ASSERT_TRUE(PumpUntil([&] { return editor_->has_toplevel_focus(); }));
+    Xdotool("key " + keys);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(150));
+  }
+
+  static void Xdotool(const std::string& arguments) {
+    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
   }
 
   std::vector<std::string> FileNames(const std::string& path) {
@@ -157,6 +192,43 @@ TEST_F(SiteEditorUiTest, ClosingWithAnEditAsksOrSavesByAutoSave) {
     EXPECT_TRUE(result.rowsChanged);
     EXPECT_EQ(result.rebuild, ListRebuild::SitesGrid);
   }
+}
+
+TEST_F(SiteEditorUiTest, ShiftClickSelectsWholeRowsThatCtrlDelRemoves) {
+  answer_ = ModalResult::Yes;
+  ShowAnd([&] {
+    ClickCell(2, S::Domain);
+    ClickCell(3, S::Name, true);
+    EXPECT_TRUE(editor_->Grid().RowMode());
+    EXPECT_EQ(editor_->Grid().SelectedRange(), (CellRange{0, 2, S::ColumnCount - 1, 3}));
+    // No in-place editor in row mode: typing changes no cell.
+    Keys("Return x");
+    EXPECT_EQ(SiteList.Cell(S::Name, 3), "Library");
+    Keys("ctrl+Delete");
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Confirmation: Delete the selected rows?"});
+    editor_->SaveClick();
+  });
+  EXPECT_EQ(FileNames(CurrentSiteFile), (std::vector<std::string>{"Aquarium", "Museum"}));
+}
+
+TEST_F(SiteEditorUiTest, CellRangesTabAndTheOfferedCell) {
+  ShowAnd([&] {
+    ClickCell(1, S::Name);
+    EXPECT_FALSE(editor_->Grid().RowMode());
+    Keys("Tab Tab");
+    EXPECT_EQ(Cursor(), (CellPos{S::Types, 1}));
+    Keys("shift+Tab");
+    EXPECT_EQ(Cursor(), (CellPos{S::Offered, 1}));
+    ASSERT_EQ(SiteList.Cell(S::Offered, 1), ">");
+    Keys("space");
+    EXPECT_EQ(SiteList.Cell(S::Offered, 1), " ");
+    EXPECT_TRUE(SiteListModified);
+    SiteListModified = false;
+    Gtk::Clipboard::get()->set_text("");
+    ClickCell(2, S::Domain);
+    Keys("ctrl+c");
+    EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "art.example");
+  });
 }
 
 TEST_F(SiteEditorUiTest, PasteOfTwelvePartsWidensTheSavedList) {
