@@ -11,12 +11,12 @@
 #include "browser/picture_resources.h"
 #include "language/dictionary.h"
 #include "language/text_ids.h"
+#include "lists/column_widths.h"
 #include "lists/keyword_list.h"
 #include "lists/list_loading.h"
 #include "lists/list_state.h"
 #include "lists/site_list.h"
 #include "platform/codepage.h"
-#include "platform/registry.h"
 
 namespace orbeta {
 namespace {
@@ -24,7 +24,6 @@ namespace {
 Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
 Glib::ustring U(const std::string& text) { return Cp1252ToUtf8(text); }
 
-constexpr char kColumnWidthsKey[] = "Orbeta\\ColSize";
 constexpr int kGridColumns[] = {SiteRecord::Name, SiteRecord::Types, SiteRecord::Note, SiteRecord::HomePage};
 constexpr int kGridTitles[] = {text::kSiteName, text::kCategories, text::kNotes, text::kHomePage};
 constexpr int kFoldMs = 300;
@@ -322,22 +321,16 @@ void SitesPanel::OpenGridRow(int tableRow) {
 
 // The widths a visitor gave the sites grid's columns are kept per user.
 void SitesPanel::LoadColumnWidths() {
-  reg::Key key;
-  if (reg::Key::Open(reg::Root::CurrentUser, kColumnWidthsKey, false, key) != reg::kSuccess) return;
-  for (std::size_t column = 0; column < columnWidths_.size(); ++column) {
-    std::uint32_t width = 0;
-    if (key.ReadDword("col" + std::to_string(column), width) == reg::kSuccess)
-      columnWidths_[column] = static_cast<int>(std::min<std::uint32_t>(width, 4000));
-  }
+  const auto stored = ReadColumnWidths(kSitesGridWidthsKey, static_cast<int>(columnWidths_.size()));
+  for (std::size_t column = 0; column < columnWidths_.size(); ++column)
+    if (stored[column]) columnWidths_[column] = *stored[column];
 }
 
 void SitesPanel::SaveColumnWidths() {
   if (gs_.ColumnCount() != static_cast<int>(columnWidths_.size())) return;
-  reg::Key key;
-  if (reg::Key::Open(reg::Root::CurrentUser, kColumnWidthsKey, true, key) != reg::kSuccess) return;
-  for (std::size_t column = 0; column < columnWidths_.size(); ++column)
-    key.WriteDword("col" + std::to_string(column),
-                   static_cast<std::uint32_t>(gs_.ColumnWidth(static_cast<int>(column))));
+  std::vector<int> widths;
+  for (int column = 0; column < gs_.ColumnCount(); ++column) widths.push_back(gs_.ColumnWidth(column));
+  WriteColumnWidths(kSitesGridWidthsKey, widths);
 }
 
 }  // namespace orbeta

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/atomic_file.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 
 namespace orbeta {
@@ -12,32 +13,6 @@ namespace {
 
 constexpr std::int32_t kEntriesCapacity = 500;
 constexpr std::int32_t kEntriesGrowthStep = 500;
-
-// Upper case of a Windows-1252 byte: ASCII letters, the accented letters à to þ (except ÷),
-// and š, œ, ž, ÿ, whose capitals lie in 0x80 to 0x9F. ß and µ have no single-byte capital.
-char UpperCp1252(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
-    return static_cast<char>(byte - 0x20);
-  switch (byte) {
-    case 0x9A:
-      return static_cast<char>(0x8A);  // š
-    case 0x9C:
-      return static_cast<char>(0x8C);  // œ
-    case 0x9E:
-      return static_cast<char>(0x8E);  // ž
-    case 0xFF:
-      return static_cast<char>(0x9F);  // ÿ
-    default:
-      return c;
-  }
-}
-
-std::string UpperCp1252(std::string_view text) {
-  std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return UpperCp1252(c); });
-  return upper;
-}
 
 const TMultiLingualStr& AsEntry(const TStreamable& item) { return static_cast<const TMultiLingualStr&>(item); }
 

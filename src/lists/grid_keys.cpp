@@ -25,6 +25,12 @@ GridKey GridKeyOf(const GdkEventKey& event) {
     case GDK_KEY_Delete:
     case GDK_KEY_KP_Delete:
       return plain ? GridKey::DeleteRow : GridKey::Other;
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+      if (plain) return GridKey::NextCell;
+      return modifiers == GDK_SHIFT_MASK ? GridKey::PreviousCell : GridKey::Other;
+    case GDK_KEY_ISO_Left_Tab:
+      return modifiers == GDK_SHIFT_MASK ? GridKey::PreviousCell : GridKey::Other;
     case GDK_KEY_v:
     case GDK_KEY_V:
       return modifiers == GDK_CONTROL_MASK ? GridKey::Paste : GridKey::Other;
@@ -55,6 +61,11 @@ bool GridWidget::OnKeyPress(GdkEventKey* event) {
         if (!editKeys_.paste || !allRows_) return;
         Gtk::Clipboard::get()->request_text(sigc::mem_fun(*this, &GridWidget::OnClipboardText));
         handled = true;
+        return;
+      case GridKey::NextCell:
+      case GridKey::PreviousCell:
+        // Only grids with cell ranges move by cell; elsewhere Tab moves the focus on.
+        handled = rangeSelection_ && MoveToNeighbourCell(GridKeyOf(*event) == GridKey::NextCell);
         return;
       case GridKey::Other:
         return;

@@ -1,5 +1,6 @@
 // The keys of the grid widget that act on a cell or change the table: Space on the cursor's
-// cell, Insert and Delete for rows, Ctrl+V and Shift+Insert for a paste. The widget's handling
+// cell, Insert and Delete for rows, Ctrl+V and Shift+Insert for a paste, Tab and Shift+Tab
+// between cells. The widget's handling
 // of them lives in grid_keys.cpp.
 #pragma once
 
@@ -7,7 +8,7 @@
 
 namespace orbeta {
 
-enum class GridKey { Other, Space, InsertRow, DeleteRow, Paste };
+enum class GridKey { Other, Space, InsertRow, DeleteRow, Paste, NextCell, PreviousCell };
 
 // What a key press means to the grid; keys with other modifiers than those named are Other.
 GridKey GridKeyOf(const GdkEventKey& event);

@@ -65,6 +65,8 @@ GridWidget::GridWidget() {
   selection_ = view_.get_selection();
   selection_->set_mode(Gtk::SELECTION_SINGLE);
   selection_->signal_changed().connect([this] { selectionChanged_.emit(SelectedRow()); });
+  view_.signal_cursor_changed().connect(sigc::mem_fun(*this, &GridWidget::OnCursorChanged));
+  view_.signal_button_press_event().connect(sigc::mem_fun(*this, &GridWidget::OnButtonPress), false);
   view_.signal_row_activated().connect(
       [this](const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn*) { rowActivated_.emit(RowAt(path)); });
   view_.add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK);
@@ -193,7 +195,7 @@ void GridWidget::AddViewColumn(int column, int width) {
   viewColumn->set_cell_data_func(
       *renderers.text,
       [this, column](Gtk::CellRenderer*, const Gtk::TreeModel::iterator& iter) { DrawCell(iter, column); });
-  renderers.text->property_editable() = editable_[static_cast<std::size_t>(column)];
+  renderers.text->property_editable() = editable_[static_cast<std::size_t>(column)] && !rowMode_;
   renderers.text->signal_edited().connect(
       [this, column](const Glib::ustring& path, const Glib::ustring& text) { OnEdited(path, text, column); });
   renderers.text->signal_editing_started().connect([this, column](Gtk::CellEditable*, const Glib::ustring& path) {
@@ -306,7 +308,7 @@ void GridWidget::ApplyRowHeight(const Renderers& renderers) const {
 
 void GridWidget::SetEditable(int column, bool editable) {
   editable_.at(static_cast<std::size_t>(column)) = editable;
-  renderers_.at(static_cast<std::size_t>(column)).text->property_editable() = editable;
+  renderers_.at(static_cast<std::size_t>(column)).text->property_editable() = editable && !rowMode_;
 }
 
 void GridWidget::SetSearchColumn(int column) {
@@ -377,6 +379,10 @@ void GridWidget::DrawCell(const Gtk::TreeModel::iterator& iter, int column) {
   style.bold = column == boldColumn_;
   if (striped_ && position % 2 == 1) style.background = StripeColour();
   if (styler_) styler_(column, treeRow.get_value(*rowColumn_), style);
+  if (rangeSelection_ && InSelection(column, treeRow.get_value(*rowColumn_))) {
+    style.background = SelectionColour();
+    style.foreground = SelectionTextColour();
+  }
 
   const Glib::ustring text = treeRow.get_value(cells.text);
   const Glib::RefPtr<Gdk::Pixbuf> picture = treeRow.get_value(cells.picture);
@@ -405,6 +411,7 @@ void GridWidget::DrawCell(const Gtk::TreeModel::iterator& iter, int column) {
 // ---- Selection and editing ----
 
 int GridWidget::SelectedRow() const {
+  if (rangeSelection_) return CursorRow();
   const auto iter = selection_->get_selected();
   return iter ? iter->get_value(*rowColumn_) : -1;
 }
@@ -461,6 +468,8 @@ bool GridWidget::OnMotion(GdkEventMotion* event) {
       view_.get_path_at_pos(static_cast<int>(event->x), static_cast<int>(event->y), path, viewColumn, cellX, cellY))
     row = RowAt(path);
   SetHoveredRow(row);
+  // Dragging with the button held stretches the cell range to the cell under the pointer.
+  if (rangeSelection_ && row >= 0 && (event->state & GDK_BUTTON1_MASK)) MoveCursorKeepingAnchor(path, viewColumn);
   return false;
 }
 

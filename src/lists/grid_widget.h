@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/cell_clipboard.h"
 #include "lists/grid_table.h"
 
 namespace orbeta {
@@ -116,6 +117,19 @@ class GridWidget : public Gtk::ScrolledWindow {
   bool DeleteCursorRow();
   bool PasteText(const std::string& utf8);
 
+  // Cell ranges (the site list editor), off by default. While on, the selection is the
+  // rectangle from an anchor cell to the cursor's cell, in table rows and widget columns, drawn
+  // in the selection colours; a drag stretches it. A press with Shift switches to whole rows:
+  // the rows from the anchor's to the one pressed, and no in-place editing until a press
+  // without Shift. Tab and Shift+Tab move the cursor between cells. Meant for a grid that shows
+  // every data row.
+  void SetRangeSelection(bool on);
+  bool RowMode() const { return rowMode_; }
+  // The selected cells; nullopt without a cursor. Without range selection: the cursor's cell.
+  std::optional<CellRange> SelectedRange() const;
+  // The row of the cursor, -1 when none.
+  int CursorRow() const;
+
   Gtk::TreeView& View() { return view_; }
 
   // A double click on a row, or Enter on the row of the cursor; CursorColumn tells the cell.
@@ -174,6 +188,15 @@ class GridWidget : public Gtk::ScrolledWindow {
   // In grid_keys.cpp.
   bool OnKeyPress(GdkEventKey* event);
   void OnClipboardText(const Glib::ustring& text);
+  // In grid_selection.cpp.
+  static Gdk::RGBA SelectionColour();
+  static Gdk::RGBA SelectionTextColour();
+  void SetRowMode(bool on);
+  bool InSelection(int column, int row) const;
+  void OnCursorChanged();
+  bool OnButtonPress(GdkEventButton* event);
+  void MoveCursorKeepingAnchor(const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn* viewColumn);
+  bool MoveToNeighbourCell(bool forward);
   bool OnMotion(GdkEventMotion* event);
   bool OnLeave(GdkEventCrossing* event);
   bool OnQueryTooltip(int x, int y, bool keyboard, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
@@ -204,6 +227,11 @@ class GridWidget : public Gtk::ScrolledWindow {
   int hoveredRow_ = -1;
   CellStyler styler_;
   EditKeys editKeys_;
+  bool rangeSelection_ = false;
+  bool rowMode_ = false;
+  bool keepAnchor_ = false;  // the cursor moves to stretch the range
+  int anchorRow_ = -1;
+  int anchorColumn_ = -1;
   RowHooks rowHooks_;
 
   sigc::signal<void, int> rowActivated_;

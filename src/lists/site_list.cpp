@@ -341,6 +341,8 @@ std::vector<int> ListCategorySites(std::optional<std::string_view> code) {
 
 int CompareListTexts(std::string_view a, std::string_view b) { return SortKey(a).compare(SortKey(b)); }
 
+std::u32string ListSortKey(std::string_view text) { return SortKey(text); }
+
 const std::string& ListCollationLocale() { return ListCollation().name; }
 
 void SortSiteList(int column) {

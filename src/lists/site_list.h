@@ -79,6 +79,8 @@ std::vector<int> ListCategorySites(std::optional<std::string_view> code);
 // before digits, digits before letters, letters by the collation of the user's UTF-8 locale.
 // Negative, zero or positive.
 int CompareListTexts(std::string_view a, std::string_view b);
+// The key whose plain comparison gives CompareListTexts' order, for sorting many rows.
+std::u32string ListSortKey(std::string_view text);
 // The locale whose collation CompareListTexts uses ("C" when no UTF-8 locale is installed).
 const std::string& ListCollationLocale();
 

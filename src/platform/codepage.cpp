@@ -80,6 +80,30 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+char UpperCp1252(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
+    return static_cast<char>(byte - 0x20);
+  switch (byte) {
+    case 0x9A:
+      return static_cast<char>(0x8A);  // š
+    case 0x9C:
+      return static_cast<char>(0x8C);  // œ
+    case 0x9E:
+      return static_cast<char>(0x8E);  // ž
+    case 0xFF:
+      return static_cast<char>(0x9F);  // ÿ
+    default:
+      return c;
+  }
+}
+
+std::string UpperCp1252(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperCp1252(c);
+  return upper;
+}
+
 std::string AsUtf8(std::string_view text) { return IsValidUtf8(text) ? std::string(text) : Cp1252ToUtf8(text); }
 
 }  // namespace orbeta

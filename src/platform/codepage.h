@@ -20,4 +20,9 @@ bool IsValidUtf8(std::string_view text);
 // from either side (error messages, log lines).
 std::string AsUtf8(std::string_view text);
 
+// Upper case of a Windows-1252 byte: ASCII letters, the accented letters à to þ (except ÷),
+// and š, œ, ž, ÿ, whose capitals lie in 0x80 to 0x9F. ß and µ have no single-byte capital.
+char UpperCp1252(char c);
+std::string UpperCp1252(std::string_view text);
+
 }  // namespace orbeta

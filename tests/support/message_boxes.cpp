@@ -14,6 +14,8 @@ namespace {
 struct Answering {
   std::function<ModalResult(const std::string&, const std::string&)> answer;
   sigc::connection watch;
+  // The box whose click is on its way: the watch may come round again before the click runs.
+  TMessageBox* clicking = nullptr;
 };
 
 Answering& State() {
@@ -24,7 +26,9 @@ Answering& State() {
 // The click runs from an idle of its own: what the button starts (another box, say) may run a
 // loop, and the watch must go on meanwhile.
 void Click(TMessageBox* shown, ModalResult result) {
+  State().clicking = shown;
   Glib::signal_idle().connect_once([shown, result] {
+    State().clicking = nullptr;
     TMessageBox* still = nullptr;  // the box may be gone by now
     for (Gtk::Window* window : Gtk::Window::list_toplevels())
       if (window == shown) still = shown;
@@ -45,7 +49,7 @@ void Click(TMessageBox* shown, ModalResult result) {
 bool AnswerShownBoxes() {
   for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
     auto* box = dynamic_cast<TMessageBox*>(window);
-    if (!box || !box->get_visible() || box->ClosePending()) continue;
+    if (!box || box == State().clicking || !box->get_visible() || box->ClosePending()) continue;
     const ModalResult result = State().answer(Utf8ToCp1252(box->get_title().raw()), Utf8ToCp1252(box->Text().raw()));
     Click(box, result);
     return true;  // one box per turn: the click may close or open others
@@ -64,6 +68,7 @@ void AnswerMessageBoxes(std::function<ModalResult(const std::string& title, cons
 void ResetMessageBoxAnswers() {
   State().watch.disconnect();
   State().answer = nullptr;
+  State().clicking = nullptr;
 }
 
 }  // namespace orbeta::test

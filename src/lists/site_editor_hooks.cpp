@@ -1,0 +1,38 @@
+// The program's own boxes, file dialogs, keyword picker and icon chooser for the site list
+// editor.
+#include "browser/choosers.h"
+#include "language/message_dialog.h"
+#include "lists/icon_chooser.h"
+#include "lists/keyword_editor.h"
+#include "lists/site_editor.h"
+
+namespace orbeta {
+
+SiteEditorHooks DefaultSiteEditorHooks() {
+  SiteEditorHooks hooks;
+  hooks.confirm = [](const std::string& text, bool withCancel) {
+    const unsigned buttons = mbYes | mbNo | (withCancel ? mbCancel : 0u);
+    switch (TranslatedMessageDlg(text, MsgDlgType::Confirmation, buttons)) {
+      case ModalResult::Yes:
+        return EditorAnswer::Yes;
+      case ModalResult::No:
+        return EditorAnswer::No;
+      default:
+        return withCancel ? EditorAnswer::Cancel : EditorAnswer::No;
+    }
+  };
+  hooks.inform = [](const std::string& text) { TranslatedMessageDlg(text, MsgDlgType::Information, mbOK); };
+  hooks.chooseOpenFile = ChooseOpenFile;
+  hooks.chooseSaveFile = ChooseSaveFile;
+  hooks.pickKeywords = [](const std::string& codes, const std::string& types) -> std::optional<KeywordSelection> {
+    KeywordSelection picked{codes, types};
+    if (!PickKeywords(picked.codes, picked.types)) return std::nullopt;
+    return picked;
+  };
+  hooks.chooseIcon = ChooseIcon;
+  hooks.printerSetup = [] { ChoosePrinter(); };
+  hooks.siteImages = SiteImages;
+  return hooks;
+}
+
+}  // namespace orbeta

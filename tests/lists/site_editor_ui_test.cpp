@@ -1,0 +1,293 @@
+// The site list editor in a real window on the test X server, over a list file in a fresh
+// folder: find, saving, closing with edits, rows, paste, save as, and opening on a site.
+#include "lists/site_editor.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "lists/grid_file.h"
+#include "lists/lists_fixture.h"
+#include "support/message_boxes.h"
+#include "support/ui_pump.h"
+
+namespace orbeta {
+namespace {
+
+using S = SiteRecord;
+using test::PumpUntil;
+using test::ReadFile;
+
+class SiteEditorUiTest : public test::ListsTest {
+ protected:
+  void SetUp() override {
+    ListsTest::SetUp();
+    // The program's dictionary, in English: the boxes take their titles and buttons from it.
+    if (Dictionary().IndexOfNumber(316) == 0) Dictionary().LoadFromFile(std::string(ORBETA_BIN_DIR) + "/Orbeta.stm");
+    savedLanguage_ = Dictionary().ActiveLanguage();
+    Dictionary().SelectLanguage(2);
+    SiteList = NewSiteListTable();
+    WriteSiteListTitles();
+    AddSite("Art Museum", "art.example", "http://art.example/");
+    AddSite("Aquarium", "aquarium.example", "http://aquarium.example/");
+    AddSite("Museum", "museum.example", "http://museum.example/");
+    AddSite("Library", "library.example", "http://library.example/");
+    CurrentSiteFile = dir.File("sites.edn");
+    SaveSiteList();
+    owner_.show();
+    // The program's own boxes, answered by their buttons; the file dialogs through their hooks.
+    test::AnswerMessageBoxes([this](const std::string& title, const std::string& text) {
+      boxes_.push_back(title + ": " + text);
+      if (title == "Information") return ModalResult::OK;
+      return text.find("replace") != std::string::npos ? replace_ : answer_;
+    });
+    Choosers().saveFile = [this](const FileChoice&) { return saveAs_; };
+    editor_ = std::make_unique<TFEdSite>(owner_, DefaultSiteEditorHooks());
+  }
+  void TearDown() override {
+    editor_.reset();
+    test::ResetMessageBoxAnswers();
+    Choosers() = ChooserHooks{};
+    Dictionary().SelectLanguage(savedLanguage_);
+    ListsTest::TearDown();
+  }
+
+  // Shows the editor and runs `steps` once it is on the screen; the editor is then closed as
+  // the administrator would (Quit), unless the steps closed it.
+  SiteEditorResult ShowAnd(const std::function<void()>& steps, int row = -1, const std::string& site = "") {
+    Glib::signal_idle().connect_once([&] {
+      EXPECT_TRUE(PumpUntil([&] { return editor_->get_mapped() && editor_->Grid().View().get_realized(); }));
+      steps();
+      if (editor_->IsOpen() && !editor_->ClosePending()) editor_->QuitClick();
+    });
+    return site.empty() ? editor_->ShowEditor() : editor_->ShowEditorAtSite(site, row);
+  }
+
+  CellPos Cursor() { return CellPos{editor_->Grid().CursorColumn(), editor_->Grid().SelectedRow()}; }
+
+  // Types `text` into the name cell of `row` through the grid's own in-place editor.
+  void Rename(int row, const std::string& text) {
+    ASSERT_TRUE(editor_->Grid().StartEditing(row, S::Name));
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<Gtk::Entry*>(editor_->get_focus()) != nullptr; }));
+    auto* entry = dynamic_cast<Gtk::Entry*>(editor_->get_focus());
+    entry->set_text(text);
+    entry->activate();
+  }
+
+  // Button 1 on the centre of a cell, through the X server as a mouse would, with Shift held
+  // when asked; the double-click time is waited out first so that clicks never pair.
+  void ClickCell(int row, int column, bool shift = false) {
+    GridWidget& grid = editor_->Grid();
+    Gtk::TreeModel::Path path;
+    path.push_back(row - 1);
+    Gdk::Rectangle area;
+    grid.View().get_cell_area(path, *grid.View().get_column(column), area);
+    int x = 0, y = 0, originX = 0, originY = 0;
+    grid.View().convert_bin_window_to_widget_coords(area.get_x() + area.get_width() / 2,
+                                                    area.get_y() + area.get_height() / 2, x, y);
+    grid.View().get_window()->get_origin(originX, originY);
+    int viewX = 0, viewY = 0;
+    grid.View().translate_coordinates(*editor_, 0, 0, viewX, viewY);
+    editor_->get_window()->get_origin(originX, originY);
+    const int doubleClickMs = Gtk::Settings::get_default()->property_gtk_double_click_time();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(doubleClickMs + 50));
+    const std::string at = std::to_string(originX + viewX + x) + " " + std::to_string(originY + viewY + y);
+    Xdotool("mousemove --sync " + at + (shift ? " keydown shift click 1 keyup shift" : " click 1"));
+    PumpUntil([&] { return grid.CursorRow() == row && grid.CursorColumn() == column; });
+  }
+
+  // Keys typed into the window that has the focus.
+  void Keys(const std::string& keys) {
+    ASSERT_TRUE(PumpUntil([&] { return editor_->has_toplevel_focus(); }));
+    Xdotool("key " + keys);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(150));
+  }
+
+  static void Xdotool(const std::string& arguments) {
+    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+  }
+
+  std::vector<std::string> FileNames(const std::string& path) {
+    GridTable table;
+    ReadGridFile(table, path);
+    std::vector<std::string> names;
+    for (int row = 1; row < table.RowCount(); ++row) names.push_back(table.Cell(S::Name, row));
+    return names;
+  }
+
+  test::ScopedEnv registry_{"ORBETA_REGISTRY", dir.path()};
+  TLanguage savedLanguage_ = 1;
+  Gtk::Window owner_;
+  ModalResult answer_ = ModalResult::No;
+  ModalResult replace_ = ModalResult::Yes;
+  std::vector<std::string> boxes_;  // "title: text" of each box shown
+  std::optional<std::string> saveAs_;
+  std::unique_ptr<TFEdSite> editor_;
+};
+
+TEST_F(SiteEditorUiTest, FindAndFindNextMoveTheCursor) {
+  ShowAnd([&] {
+    EXPECT_EQ(editor_->get_title(), "Site list editor [" + CurrentSiteFile + "]");
+    Glib::signal_idle().connect_once([&] {
+      ASSERT_TRUE(PumpUntil([&] { return editor_->FindDialog().get_mapped(); }));
+      editor_->FindDialog().TextEntry().set_text("Museum");
+      editor_->FindDialog().OkButton().clicked();
+    });
+    editor_->FindClick();
+    // Rows by name: Aquarium, Art Museum, Library, Museum. Column by column, case ignored.
+    EXPECT_EQ(Cursor(), (CellPos{S::Name, 2}));
+    for (const CellPos next : {CellPos{S::Name, 4}, CellPos{S::Domain, 4}, CellPos{S::HomePage, 4}}) {
+      editor_->FindNextClick();
+      EXPECT_EQ(Cursor(), next);
+    }
+    EXPECT_TRUE(boxes_.empty());
+    editor_->FindNextClick();
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Information: Text not found."});
+    EXPECT_EQ(Cursor(), (CellPos{S::HomePage, 4}));
+  });
+}
+
+TEST_F(SiteEditorUiTest, RenameAndSaveWritesNameOrder) {
+  ShowAnd([&] {
+    Rename(1, "Zoo");
+    EXPECT_TRUE(SiteListModified);
+    editor_->SaveClick();
+    EXPECT_EQ(editor_->StatusText(1), "List saved");
+  });
+  EXPECT_EQ(FileNames(CurrentSiteFile), (std::vector<std::string>{"Art Museum", "Library", "Museum", "Zoo"}));
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(SiteEditorUiTest, ClosingWithAnEditAsksOrSavesByAutoSave) {
+  const std::string before = ReadFile(CurrentSiteFile);
+  struct Case {
+    bool autoSave;
+    ModalResult answer;
+    bool asked, written;
+  };
+  for (const Case& c : std::vector<Case>{{false, ModalResult::No, true, false},
+                                         {false, ModalResult::Yes, true, true},
+                                         {true, ModalResult::No, false, true}}) {
+    test::WriteFile(CurrentSiteFile, before);
+    SiteList = NewSiteListTable();
+    ReadGridFile(SiteList, CurrentSiteFile);
+    Settings.AutoSave = c.autoSave;
+    answer_ = c.answer;
+    boxes_.clear();
+    const SiteEditorResult result = ShowAnd([&] { Rename(2, "Aquaria"); });
+    EXPECT_EQ(boxes_,
+              c.asked
+                  ? std::vector<std::string>{"Confirmation: The site list has been changed. Do you want to save it?"}
+                  : std::vector<std::string>{})
+        << c.autoSave;
+    EXPECT_EQ(ReadFile(CurrentSiteFile) != before, c.written) << c.autoSave;
+    EXPECT_FALSE(SiteListModified);
+    EXPECT_TRUE(result.rowsChanged);
+    EXPECT_EQ(result.rebuild, ListRebuild::SitesGrid);
+  }
+}
+
+TEST_F(SiteEditorUiTest, ShiftClickSelectsWholeRowsThatCtrlDelRemoves) {
+  answer_ = ModalResult::Yes;
+  ShowAnd([&] {
+    ClickCell(2, S::Domain);
+    ClickCell(3, S::Name, true);
+    EXPECT_TRUE(editor_->Grid().RowMode());
+    EXPECT_EQ(editor_->Grid().SelectedRange(), (CellRange{0, 2, S::ColumnCount - 1, 3}));
+    // No in-place editor in row mode: typing changes no cell.
+    Keys("Return x");
+    EXPECT_EQ(SiteList.Cell(S::Name, 3), "Library");
+    Keys("ctrl+Delete");
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Confirmation: Delete the selected rows?"});
+    editor_->SaveClick();
+  });
+  EXPECT_EQ(FileNames(CurrentSiteFile), (std::vector<std::string>{"Aquarium", "Museum"}));
+}
+
+TEST_F(SiteEditorUiTest, CellRangesTabAndTheOfferedCell) {
+  ShowAnd([&] {
+    ClickCell(1, S::Name);
+    EXPECT_FALSE(editor_->Grid().RowMode());
+    Keys("Tab Tab");
+    EXPECT_EQ(Cursor(), (CellPos{S::Types, 1}));
+    Keys("shift+Tab");
+    EXPECT_EQ(Cursor(), (CellPos{S::Offered, 1}));
+    ASSERT_EQ(SiteList.Cell(S::Offered, 1), ">");
+    Keys("space");
+    EXPECT_EQ(SiteList.Cell(S::Offered, 1), " ");
+    EXPECT_TRUE(SiteListModified);
+    SiteListModified = false;
+    Gtk::Clipboard::get()->set_text("");
+    ClickCell(2, S::Domain);
+    Keys("ctrl+c");
+    EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "art.example");
+  });
+}
+
+TEST_F(SiteEditorUiTest, PasteOfTwelvePartsWidensTheSavedList) {
+  ShowAnd([&] {
+    std::string line = "Planetarium";
+    for (int part = 1; part < 12; ++part) line += "\tp" + std::to_string(part);
+    Gtk::Clipboard::get()->set_text(line);
+    editor_->Grid().SelectRow(SiteList.RowCount() - 1, 0);
+    editor_->PasteClick();
+    editor_->SaveClick();
+  });
+  const std::string written = ReadFile(CurrentSiteFile);
+  EXPECT_EQ(written.substr(0, written.find("\r\n")), "12," + std::to_string(SiteList.RowCount()));
+}
+
+TEST_F(SiteEditorUiTest, SaveAsAddsTheExtensionAndWritesTheKeywordFileBeside) {
+  ShowAnd([&] {
+    saveAs_ = dir.File("x.txt");
+    EXPECT_FALSE(editor_->SaveAsClick());  // an export, not the list's file
+    EXPECT_TRUE(std::filesystem::exists(dir.File("x.txt")));
+    EXPECT_EQ(editor_->get_title(), "Site list editor [" + dir.File("sites.edn") + "]");
+    saveAs_ = dir.File("copy");
+    test::WriteFile(dir.File("copy.edn"), "old");
+    replace_ = ModalResult::No;
+    EXPECT_FALSE(editor_->SaveAsClick());
+    EXPECT_EQ(ReadFile(dir.File("copy.edn")), "old");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("copy.edn"), std::string::npos);
+    replace_ = ModalResult::Yes;
+    EXPECT_TRUE(editor_->SaveAsClick());
+    EXPECT_EQ(editor_->get_title(), "Site list editor [" + dir.File("copy.edn") + "]");
+    EXPECT_EQ(editor_->StatusText(0), "copy.edn");
+  });
+  EXPECT_TRUE(std::filesystem::exists(dir.File("copy.edn")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("copy.key")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("c.key")));
+}
+
+TEST_F(SiteEditorUiTest, OpensOnASiteOrNotAtAll) {
+  const int museumRow = 4;
+  ASSERT_EQ(SiteList.Cell(S::Name, museumRow), "Museum");
+  // Searched as the find command does: "Art Museum" holds the name and comes first.
+  SiteEditorResult result = ShowAnd([&] { EXPECT_EQ(Cursor(), (CellPos{S::Name, 2})); }, -1, "Museum");
+  EXPECT_TRUE(result.shown);
+  EXPECT_FALSE(result.rowsChanged);
+  EXPECT_EQ(result.rebuild, ListRebuild::None);
+  // The sites grid names the row it shows: the cursor goes there, and F3 goes on after it.
+  ShowAnd(
+      [&] {
+        EXPECT_EQ(Cursor(), (CellPos{S::Name, museumRow}));
+        editor_->FindNextClick();
+        EXPECT_EQ(boxes_.size(), 1u);
+      },
+      museumRow, "Museum");
+  bool shown = false;
+  Glib::signal_idle().connect_once([&] { shown = editor_->get_mapped(); });
+  EXPECT_FALSE(editor_->ShowEditorAtSite("Planetarium").shown);
+  EXPECT_FALSE(shown);
+}
+
+}  // namespace
+}  // namespace orbeta
