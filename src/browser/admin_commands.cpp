@@ -9,6 +9,7 @@
 #include "lists/icon_chooser.h"
 #include "lists/keyword_editor.h"
 #include "lists/list_state.h"
+#include "lists/site_editor.h"
 #include "lists/site_list.h"
 
 namespace orbeta {
@@ -26,6 +27,7 @@ AdminCommands::AdminCommands(Gtk::Window& window, AdminCommandHooks hooks) : win
 }
 
 AdminCommands::~AdminCommands() {
+  siteEditor_.reset();
   SetMessageDlgHelpHook({});
   SetKeywordEditorHelp({});
   SetKeywordEditorOwner(nullptr);
@@ -36,6 +38,29 @@ void AdminCommands::OptionsClick() {
   OptionsDialogHooks hooks{SettingsDialogHooks{hooks_.applySettings, hooks_.applyLockState, hooks_.showHelp, {}},
                            hooks_.rebuildLaunchMenu, hooks_.post};
   RunOptionsDialog(window_, hooks);
+}
+
+TFEdSite& AdminCommands::SiteEditor() {
+  if (!siteEditor_) {
+    SiteEditorHooks hooks = DefaultSiteEditorHooks();
+    hooks.help = hooks_.showHelp;
+    siteEditor_ = std::make_unique<TFEdSite>(window_, std::move(hooks));
+  }
+  return *siteEditor_;
+}
+
+void AdminCommands::DatabaseClick() { AfterSiteEditor(SiteEditor().ShowEditor()); }
+
+void AdminCommands::EditSite(const std::string& name, int row) {
+  AfterSiteEditor(SiteEditor().ShowEditorAtSite(name, row));
+}
+
+// The sites grid shows table rows by their number: any change of rows refills it.
+void AdminCommands::AfterSiteEditor(const SiteEditorResult& result) {
+  if (result.rebuild == ListRebuild::CategoryTabs)
+    hooks_.post(WM_BUILDTABS);
+  else if (result.rebuild == ListRebuild::SitesGrid || result.rowsChanged)
+    hooks_.post(WM_FILLGRID);
 }
 
 void AdminCommands::EditKeywords() {
@@ -68,6 +93,9 @@ void AdminCommands::SiteRowAdded() {
   hooks_.post(WM_FILLGRID);
 }
 
-void AdminCommands::Translate() { TranslateKeywordEditor(); }
+void AdminCommands::Translate() {
+  TranslateKeywordEditor();
+  if (siteEditor_) siteEditor_->Translate();
+}
 
 }  // namespace orbeta

@@ -8,10 +8,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace orbeta {
+
+class TFEdSite;
+struct SiteEditorResult;
 
 // What the administrator's windows ask of the main window.
 struct AdminCommandHooks {
@@ -32,6 +36,10 @@ class AdminCommands {
   // The settings dialog, then what its changes need rebuilt; the lock state is applied
   // whatever fails.
   void OptionsClick();
+  // The site list editor, on the whole list or at a site (the sites grid's table row, when the
+  // grid shows one); the tabs or the grid are rebuilt after it as its changes need.
+  void DatabaseClick();
+  void EditSite(const std::string& name, int row);
   // The keyword editor over the keyword list; the tabs are rebuilt when it changed them.
   void EditKeywords();
   // The page on screen, or only its domain, into the site list through the add-site dialog.
@@ -44,9 +52,12 @@ class AdminCommands {
   // A row went into the list: it takes the filter's order, and the sites grid shows the list
   // as it is now.
   void SiteRowAdded();
+  TFEdSite& SiteEditor();
+  void AfterSiteEditor(const SiteEditorResult& result);
 
   Gtk::Window& window_;
   AdminCommandHooks hooks_;
+  std::unique_ptr<TFEdSite> siteEditor_;  // made on first use, kept for the run
 };
 
 }  // namespace orbeta

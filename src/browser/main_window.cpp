@@ -161,12 +161,7 @@ void TMainForm::ApplyWindowSettings() {
     Post(WM_TRANSLATE);
   }
   set_title(U(Settings.ApplicationName));
-  if (!Settings.IconFile.empty() && FileExists(ResolveFileName(Settings.IconFile))) {
-    try {
-      set_icon_from_file(ResolveFileName(Settings.IconFile));
-    } catch (const Glib::Error&) {
-    }
-  }
+  SetWindowIcon(*this, Settings.IconFile);
   SetBackgroundPicture(toolBar_.Bands(), Settings.BackgroundFile);
   const WindowLayout layout = ComputeWindowLayout(Settings, toolBar_.LinkCaptions());
   toolBar_.ApplyLayout(layout);
@@ -227,10 +222,6 @@ void TMainForm::passwordClick() {
   }
   ApplyLockState();
   statusBar_.Repaint();
-}
-
-void TMainForm::optionsClick() {
-  if (IsUnlocked()) admin_.OptionsClick();
 }
 
 // The window the visitor works in answers: the password dialog, an active pop-up, or the
@@ -486,6 +477,9 @@ ToolBarHooks TMainForm::ToolHooks() {
     NavigateTo();
   };
   hooks.languageMenuOpening = [this] { menu_.FillLanguageMenu(); };
+  hooks.toolsClick = [this] {
+    if (IsUnlocked()) admin_.DatabaseClick();
+  };
   return hooks;
 }
 
@@ -496,6 +490,7 @@ ToolsMenuHooks TMainForm::MenuHooks() {
   hooks.options = [this] { optionsClick(); };
   hooks.autoNavigate = [this] { AutoNavigateClick(); };
   hooks.language = [this](int language) { LanguageItemClick(language); };
+  hooks.database = [this] { admin_.DatabaseClick(); };
   hooks.thePage = [this] { admin_.ThePageClick(); };
   hooks.theDomain = [this] { admin_.TheDomainClick(); };
   hooks.help = [this] { ShowHelp(kMainHelpTopic); };
@@ -512,6 +507,7 @@ SitesPanelHooks TMainForm::PanelHooks() {
   hooks.siteImages = [this]() -> const std::vector<Glib::RefPtr<Gdk::Pixbuf>>& { return siteImages_; };
   hooks.siteSelected = [this](const std::string& address) { LastUrl = address; };
   hooks.editKeywords = [this] { admin_.EditKeywords(); };
+  hooks.editSite = [this](const std::string& name, int row) { admin_.EditSite(name, row); };
   hooks.openSite = [this](const std::string& address) {
     PendingUrl = address;
     NavigateTo();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/admin_password.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/window_messages.h"
@@ -73,7 +74,9 @@ class TMainForm : public Gtk::Window,
   // The administrator password dialog, then the lock state that follows from it.
   void passwordClick();
   // The settings dialog, then what its changes need rebuilt.
-  void optionsClick();
+  void optionsClick() {
+    if (IsUnlocked()) admin_.OptionsClick();
+  }
   // The Language menu's item `language`: the interface, and the site list it names, change.
   void LanguageItemClick(int language);
   std::vector<std::string> LanguageMenuCaptions() { return menu_.LanguageMenuCaptions(); }

@@ -36,4 +36,12 @@ void SetBackgroundPicture(Gtk::Widget& widget, const std::string& file) {
   widget.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+void SetWindowIcon(Gtk::Window& window, const std::string& file) {
+  if (file.empty() || !FileExists(ResolveFileName(file))) return;
+  try {
+    window.set_icon_from_file(ResolveFileName(file));
+  } catch (const Glib::Error&) {
+  }
+}
+
 }  // namespace orbeta

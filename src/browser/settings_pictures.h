@@ -22,5 +22,7 @@ std::optional<PictureList> LoadPictoStrip(const std::string& file);
 std::optional<PictureList> LoadMovieFrames(const std::string& file);
 // The picture in `file` behind the boxes of `widget`; nothing changes when there is no file.
 void SetBackgroundPicture(Gtk::Widget& widget, const std::string& file);
+// The window's icon from `file`, when it names a picture; otherwise the icon stays.
+void SetWindowIcon(Gtk::Window& window, const std::string& file);
 
 }  // namespace orbeta

@@ -245,7 +245,7 @@ bool SitesPanel::OnTabsButtonPress(GdkEventButton* event) {
 
 void SitesPanel::EditSiteRow(int tableRow) {
   if (tableRow > 0 && tableRow < SiteList.RowCount() && hooks_.editSite)
-    hooks_.editSite(SiteList.Cell(SiteRecord::Name, tableRow));
+    hooks_.editSite(SiteList.Cell(SiteRecord::Name, tableRow), tableRow);
 }
 
 // ---- Unfolding and folding ----

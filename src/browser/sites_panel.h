@@ -29,7 +29,7 @@ struct SitesPanelHooks {
   std::function<void(const std::string& text)> showHint;
   // The administrator's menu items: the keyword editor; the site list editor at a site.
   std::function<void()> editKeywords;
-  std::function<void(const std::string& siteName)> editSite;
+  std::function<void(const std::string& siteName, int tableRow)> editSite;
 };
 
 class SitesPanel {

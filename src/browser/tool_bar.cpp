@@ -55,11 +55,9 @@ void ToolBar::BuildToolBar() {
 }
 
 void ToolBar::AttachMenus(Gtk::Menu& tools, Gtk::Menu& languages, Gtk::Menu& launch) {
-  toolsMenu_ = &tools;
   launchMenu_ = &launch;
   toolsBtn_.set_menu(tools);
-  toolsBtn_.signal_clicked().connect(
-      [this] { toolsMenu_->popup_at_widget(&toolsBtn_, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, nullptr); });
+  toolsBtn_.signal_clicked().connect([this] { hooks_.toolsClick(); });
   languageBtn_.set_menu(languages);
   languageBtn_.signal_show_menu().connect([this] { hooks_.languageMenuOpening(); });
   languageBtn_.signal_clicked().connect([this, &languages] {

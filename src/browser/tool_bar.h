@@ -27,6 +27,8 @@ struct ToolBarHooks {
   std::function<void(const std::string& address)> addressEdited;
   // The address bar's address opens: confirmed, or chosen from the list.
   std::function<void(const std::string& address)> openAddress;
+  // A click on the Tools button itself (its arrow shows the Tools menu).
+  std::function<void()> toolsClick;
   // The Language button's menu is about to show: it is filled now.
   std::function<void()> languageMenuOpening;
 };
@@ -98,7 +100,6 @@ class ToolBar {
   Gtk::ComboBoxText urls_{true};
   Gtk::Toolbar toolLinks_;
   std::array<Gtk::ToolButton, 5> linkButtons_;
-  Gtk::Menu* toolsMenu_ = nullptr;
   Gtk::Menu* launchMenu_ = nullptr;
 
   std::vector<Glib::RefPtr<Gdk::Pixbuf>> logoFrames_, linkImages_;
