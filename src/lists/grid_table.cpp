@@ -1,6 +1,7 @@
 #include "lists/grid_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -15,12 +16,19 @@ const std::string& EmptyText() {
 
 }  // namespace
 
+std::uint64_t GridTable::RevisionStamp::Value() const {
+  static std::atomic<std::uint64_t> counter{0};
+  if (value_ == 0) value_ = ++counter;
+  return value_;
+}
+
 GridTable::GridTable(int cols, int rows) {
   ResizeColumns(cols);
   ResizeRows(rows);
 }
 
 void GridTable::ResizeColumns(int cols) {
+  revision_.Touch();
   if (cols < 0 || cols > kMaxCols)
     throw std::length_error("a grid has 0 to " + std::to_string(kMaxCols) + " columns, not " + std::to_string(cols));
   if (cols < colCount_) {
@@ -33,6 +41,7 @@ void GridTable::ResizeColumns(int cols) {
 }
 
 void GridTable::ResizeRows(int rows) {
+  revision_.Touch();
   if (rows < 0 || rows > kMaxRows)
     throw std::length_error("a grid has 0 to " + std::to_string(kMaxRows) + " rows, not " + std::to_string(rows));
   rows_.resize(static_cast<std::size_t>(rows));
@@ -56,6 +65,7 @@ const GridCell* GridTable::FindCell(int col, int row) const {
 }
 
 GridCell& GridTable::MutableCell(int col, int row) {
+  revision_.Touch();
   CheckCol(col);
   CheckRow(row);
   Row& cells = rows_[static_cast<std::size_t>(row)];
@@ -81,6 +91,7 @@ std::optional<GridPicture> GridTable::Picture(int col, int row) const {
 void GridTable::SetPicture(int col, int row, GridPicture picture) { MutableCell(col, row).picture = picture; }
 
 void GridTable::ClearPicture(int col, int row) {
+  revision_.Touch();
   CheckCol(col);
   CheckRow(row);
   Row& cells = rows_[static_cast<std::size_t>(row)];
@@ -88,6 +99,7 @@ void GridTable::ClearPicture(int col, int row) {
 }
 
 void GridTable::InsertRow(int row) {
+  revision_.Touch();
   if (row < 0 || row > RowCount()) throw std::out_of_range("cannot insert a grid row at " + std::to_string(row));
   if (RowCount() >= kMaxRows) throw std::length_error("a grid has at most " + std::to_string(kMaxRows) + " rows");
   rows_.insert(rows_.begin() + row, Row());
@@ -99,11 +111,13 @@ int GridTable::AppendRow() {
 }
 
 void GridTable::DeleteRow(int row) {
+  revision_.Touch();
   CheckRow(row);
   rows_.erase(rows_.begin() + row);
 }
 
 void GridTable::MoveRow(int from, int to) {
+  revision_.Touch();
   CheckRow(from);
   CheckRow(to);
   if (from < to) {
@@ -114,12 +128,14 @@ void GridTable::MoveRow(int from, int to) {
 }
 
 void GridTable::SwapRows(int a, int b) {
+  revision_.Touch();
   CheckRow(a);
   CheckRow(b);
   std::swap(rows_[static_cast<std::size_t>(a)], rows_[static_cast<std::size_t>(b)]);
 }
 
 void GridTable::PermuteRows(int first, const std::vector<int>& order) {
+  revision_.Touch();
   const int count = static_cast<int>(order.size());
   if (count == 0) return;
   CheckRow(first);
@@ -137,10 +153,12 @@ void GridTable::PermuteRows(int first, const std::vector<int>& order) {
 }
 
 void GridTable::Clear() {
+  revision_.Touch();
   for (Row& row : rows_) row.clear();
 }
 
 void GridTable::ClearRow(int row) {
+  revision_.Touch();
   CheckRow(row);
   rows_[static_cast<std::size_t>(row)].clear();
 }
@@ -151,6 +169,7 @@ bool GridTable::ColumnHidden(int col) const {
 }
 
 void GridTable::SetColumnHidden(int col, bool hidden) {
+  revision_.Touch();
   CheckCol(col);
   columns_[static_cast<std::size_t>(col)].hidden = hidden;
 }
@@ -161,6 +180,7 @@ int GridTable::ColWidth(int col) const {
 }
 
 void GridTable::SetColWidth(int col, int width) {
+  revision_.Touch();
   CheckCol(col);
   columns_[static_cast<std::size_t>(col)].width = width;
 }

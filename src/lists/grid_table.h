@@ -84,9 +84,37 @@ class GridTable {
   void SetColWidth(int col, int width);
 
   SortDirection Direction() const { return direction_; }
-  void SetDirection(SortDirection direction) { direction_ = direction; }
+  void SetDirection(SortDirection direction) {
+    direction_ = direction;
+    revision_.Touch();
+  }
+
+  // Changes with every change of the table through any member above; two tables with the same
+  // revision hold the same cells (one is a copy of the other). An index built from the table
+  // stays valid while the revision it was built at is the table's.
+  std::uint64_t Revision() const { return revision_.Value(); }
 
  private:
+  // A number drawn from one process-wide counter, so that no other table's state ever reuses
+  // it. A change only marks the stamp; the number is drawn when asked for, which keeps cell
+  // writes cheap. A copy keeps the number (same content); a table moved from loses it.
+  class RevisionStamp {
+   public:
+    RevisionStamp() = default;
+    RevisionStamp(const RevisionStamp&) = default;
+    RevisionStamp& operator=(const RevisionStamp&) = default;
+    RevisionStamp(RevisionStamp&& other) noexcept : value_(other.value_) { other.Touch(); }
+    RevisionStamp& operator=(RevisionStamp&& other) noexcept {
+      value_ = other.value_;
+      other.Touch();
+      return *this;
+    }
+    void Touch() { value_ = 0; }
+    std::uint64_t Value() const;
+
+   private:
+    mutable std::uint64_t value_ = 0;  // 0: changed since a number was last drawn
+  };
   struct Column {
     int width = kDefaultColWidth;
     bool hidden = false;
@@ -104,6 +132,7 @@ class GridTable {
   std::vector<Row> rows_;
   std::vector<Column> columns_;
   SortDirection direction_ = SortDirection::Ascending;
+  RevisionStamp revision_;
 };
 
 // A number kept in a cell (icon numbers, keyword flags): a decimal integer with optional
