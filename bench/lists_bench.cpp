@@ -18,6 +18,7 @@ namespace {
 using namespace orbeta;
 
 constexpr int kRowCounts[] = {100, 1000, 100000, 1000000};
+constexpr int kEditRows = 100000;
 
 std::string HostOf(int row) { return "site" + std::to_string(row) + ".example"; }
 
@@ -45,6 +46,17 @@ void BM_CheckSiteUrl(benchmark::State& state) {
   // belongs to the load.
   CheckSiteUrl(address);
   for (auto _ : state) benchmark::DoNotOptimize(CheckSiteUrl(address));
+}
+
+// An edit (the editor's, an added site) makes the next lookup rebuild what it looks in.
+void BM_CheckSiteUrlAfterEdit(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  FillSiteList(rows);
+  const std::string address = Address(rows, false);
+  for (auto _ : state) {
+    SiteList.SetCell(SiteRecord::Note, 1, SiteList.Cell(SiteRecord::Note, 1).empty() ? "edited" : "");
+    benchmark::DoNotOptimize(CheckSiteUrl(address));
+  }
 }
 
 void BM_PlainDomainScan(benchmark::State& state) {
@@ -91,6 +103,7 @@ void RowArguments(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK(BM_CheckSiteUrl)->Apply(RowArguments);
+BENCHMARK(BM_CheckSiteUrlAfterEdit)->Arg(kEditRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainDomainScan)->Apply(RowArguments);
 BENCHMARK(BM_ReadGridFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond);
@@ -114,6 +127,8 @@ int main(int argc, char** argv) {
       if (rows != kRowCounts[0])
         ratios.push_back({"BM_CheckSiteUrl" + Args(rows, listed), "BM_CheckSiteUrl" + Args(kRowCounts[0], listed),
                           "CheckSiteUrl, " + Case(rows, listed) + ", vs " + std::to_string(kRowCounts[0]) + " rows"});
+  ratios.push_back({"BM_CheckSiteUrlAfterEdit/" + std::to_string(kEditRows), "BM_PlainDomainScan" + Args(kEditRows, 0),
+                    "CheckSiteUrl after an edit, " + Case(kEditRows, 0) + ", vs plain domain scan"});
   ratios.push_back({"BM_ReadGridFile", "BM_ReadBytes",
                     "ReadGridFile, " + std::to_string(kFileRows) + " rows, vs reading the bytes"});
   return orbeta::bench::RunAndReportRatios(argc, argv, ratios);

@@ -140,6 +140,14 @@ TEST_F(SiteListIndexTest, EveryChangeOfTheListCountsAtTheNextLookup) {
       {"columns back", [] { SiteList.ResizeColumns(S::ColumnCount); }, false},
       {"a copy of a list", [] { SiteList = GridTable(SiteList), AddSite("All", ".example", "?"); }, true},
       {"emptied", [] { SiteList.Clear(); }, false},
+      {"a refusing row before an admitting one",
+       [] {
+         SiteList.SetCell(S::Name, 1, "B"), SiteList.SetCell(S::HomePage, 1, "!private");
+         SiteList.SetCell(S::Name, 2, "A"), SiteList.SetCell(S::HomePage, 2, "$town");
+       },
+       false},
+      {"sorted by name", [] { SortSiteList(S::Name); }, true},
+      {"rows dropped", [] { SiteList.ResizeRows(1); }, false},
   };
   for (const Step& step : steps) {
     step.apply();
