@@ -33,7 +33,8 @@ void GridTable::ResizeColumns(int cols) {
     throw std::length_error("a grid has 0 to " + std::to_string(kMaxCols) + " columns, not " + std::to_string(cols));
   if (cols < colCount_) {
     for (Row& row : rows_) {
-      if (static_cast<int>(row.size()) > cols) row.resize(static_cast<std::size_t>(cols));
+      if (static_cast<int>(row.texts.size()) > cols) row.texts.resize(static_cast<std::size_t>(cols));
+      std::erase_if(row.pictures, [cols](const PlacedPicture& placed) { return placed.col >= cols; });
     }
   }
   colCount_ = cols;
@@ -57,45 +58,60 @@ void GridTable::CheckRow(int row) const {
     throw std::out_of_range("grid row " + std::to_string(row) + " outside 0.." + std::to_string(RowCount() - 1));
 }
 
-const GridCell* GridTable::FindCell(int col, int row) const {
+const std::string* GridTable::FindText(int col, int row) const {
   CheckCol(col);
   CheckRow(row);
-  const Row& cells = rows_[static_cast<std::size_t>(row)];
-  return static_cast<std::size_t>(col) < cells.size() ? &cells[static_cast<std::size_t>(col)] : nullptr;
+  const std::vector<std::string>& texts = rows_[static_cast<std::size_t>(row)].texts;
+  return static_cast<std::size_t>(col) < texts.size() ? &texts[static_cast<std::size_t>(col)] : nullptr;
 }
 
-GridCell& GridTable::MutableCell(int col, int row) {
+std::string& GridTable::MutableText(int col, int row) {
   revision_.Touch();
   CheckCol(col);
   CheckRow(row);
-  Row& cells = rows_[static_cast<std::size_t>(row)];
-  // A row that gets its first cell takes the full width at once rather than growing cell by
+  std::vector<std::string>& texts = rows_[static_cast<std::size_t>(row)].texts;
+  // A row that gets its first text takes the full width at once rather than growing cell by
   // cell while a file is read.
-  if (static_cast<std::size_t>(col) >= cells.size())
-    cells.resize(static_cast<std::size_t>(std::max(col + 1, colCount_)));
-  return cells[static_cast<std::size_t>(col)];
+  if (static_cast<std::size_t>(col) >= texts.size())
+    texts.resize(static_cast<std::size_t>(std::max(col + 1, colCount_)));
+  return texts[static_cast<std::size_t>(col)];
 }
 
 const std::string& GridTable::Cell(int col, int row) const {
-  const GridCell* cell = FindCell(col, row);
-  return cell ? cell->text : EmptyText();
+  const std::string* text = FindText(col, row);
+  return text ? *text : EmptyText();
 }
 
-void GridTable::SetCell(int col, int row, std::string text) { MutableCell(col, row).text = std::move(text); }
+void GridTable::SetCell(int col, int row, std::string text) { MutableText(col, row) = std::move(text); }
 
 std::optional<GridPicture> GridTable::Picture(int col, int row) const {
-  const GridCell* cell = FindCell(col, row);
-  return cell ? cell->picture : std::nullopt;
+  CheckCol(col);
+  CheckRow(row);
+  for (const PlacedPicture& placed : rows_[static_cast<std::size_t>(row)].pictures)
+    if (placed.col == col) return placed.picture;
+  return std::nullopt;
 }
 
-void GridTable::SetPicture(int col, int row, GridPicture picture) { MutableCell(col, row).picture = picture; }
+void GridTable::SetPicture(int col, int row, GridPicture picture) {
+  revision_.Touch();
+  CheckCol(col);
+  CheckRow(row);
+  std::vector<PlacedPicture>& pictures = rows_[static_cast<std::size_t>(row)].pictures;
+  for (PlacedPicture& placed : pictures) {
+    if (placed.col == col) {
+      placed.picture = picture;
+      return;
+    }
+  }
+  pictures.push_back({col, picture});
+}
 
 void GridTable::ClearPicture(int col, int row) {
   revision_.Touch();
   CheckCol(col);
   CheckRow(row);
-  Row& cells = rows_[static_cast<std::size_t>(row)];
-  if (static_cast<std::size_t>(col) < cells.size()) cells[static_cast<std::size_t>(col)].picture.reset();
+  std::erase_if(rows_[static_cast<std::size_t>(row)].pictures,
+                [col](const PlacedPicture& placed) { return placed.col == col; });
 }
 
 void GridTable::InsertRow(int row) {
@@ -154,13 +170,13 @@ void GridTable::PermuteRows(int first, const std::vector<int>& order) {
 
 void GridTable::Clear() {
   revision_.Touch();
-  for (Row& row : rows_) row.clear();
+  for (Row& row : rows_) row.Clear();
 }
 
 void GridTable::ClearRow(int row) {
   revision_.Touch();
   CheckRow(row);
-  rows_[static_cast<std::size_t>(row)].clear();
+  rows_[static_cast<std::size_t>(row)].Clear();
 }
 
 bool GridTable::ColumnHidden(int col) const {

@@ -25,11 +25,6 @@ struct GridPicture {
   friend bool operator==(const GridPicture&, const GridPicture&) = default;
 };
 
-struct GridCell {
-  std::string text;
-  std::optional<GridPicture> picture;
-};
-
 enum class SortDirection : std::uint8_t { Ascending, Descending };
 
 class GridTable {
@@ -119,14 +114,26 @@ class GridTable {
     int width = kDefaultColWidth;
     bool hidden = false;
   };
-  // A row holds cells only up to the last one ever written, so that a large declared size
-  // costs little until cells are filled.
-  using Row = std::vector<GridCell>;
+  struct PlacedPicture {
+    int col;
+    GridPicture picture;
+  };
+  // A row holds texts only up to the last one ever written, so that a large declared size
+  // costs little until cells are filled. Pictures are few (an icon column): they stand apart,
+  // which keeps a row of texts small.
+  struct Row {
+    std::vector<std::string> texts;
+    std::vector<PlacedPicture> pictures;
+    void Clear() {
+      texts.clear();
+      pictures.clear();
+    }
+  };
 
   void CheckCol(int col) const;
   void CheckRow(int row) const;
-  GridCell& MutableCell(int col, int row);
-  const GridCell* FindCell(int col, int row) const;
+  std::string& MutableText(int col, int row);
+  const std::string* FindText(int col, int row) const;
 
   int colCount_ = 0;
   std::vector<Row> rows_;
