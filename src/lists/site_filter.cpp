@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <stdexcept>
 
 #include "lists/site_list.h"
 #include "navigation/url_analysis.h"
@@ -96,13 +98,6 @@ std::uint64_t HashLowered(std::string_view text) {
   return hash ^ (hash >> 29);
 }
 
-bool SameLowered(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAsciiChar(a[i]) != LowerAsciiChar(b[i])) return false;
-  return true;
-}
-
 // Keys order the matches by row; the low bit tells a refusing row.
 int RuleKey(int row, bool refuses) { return row * 2 + (refuses ? 1 : 0); }
 
@@ -157,40 +152,42 @@ SiteRuleIndex::SiteRuleIndex(const GridTable& table) : revision_(table.Revision(
     patterns.keys.push_back(RuleKey(row, rule.refuses));
   }
   hosts_.resize(std::bit_ceil(std::max<std::size_t>(16, exactRows.size() * 2)));
-  for (const int row : exactRows) AddExactHost(table, row, RulesOf(table, row).domain);
+  for (const int row : exactRows) AddExactHost(row, RulesOf(table, row).domain);
   hostRules_ = FinderOf(inHost.texts, inHost.keys);
   addressRules_ = FinderOf(inAddress.texts, inAddress.keys);
 }
 
 // Rows come in list order: a host already present keeps its earlier row.
-void SiteRuleIndex::AddExactHost(const GridTable& table, int row, std::string_view domain) {
+void SiteRuleIndex::AddExactHost(int row, std::string_view domain) {
   const std::uint64_t hash = HashLowered(domain);
   const std::size_t mask = hosts_.size() - 1;
   const auto tag = static_cast<std::uint32_t>(hash >> 32);
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     HostSlot& entry = hosts_[slot];
     if (entry.row == 0) {
-      entry = {tag, row};
+      if (hostTexts_.size() + domain.size() > UINT32_MAX) throw std::length_error("site list hosts beyond 4 GB");
+      entry = {tag, row, static_cast<std::uint32_t>(hostTexts_.size()), static_cast<std::uint32_t>(domain.size())};
+      hostTexts_ += LowerAscii(domain);
       return;
     }
-    if (entry.tag == tag && SameLowered(RulesOf(table, entry.row).domain, domain)) return;
+    if (entry.tag == tag && EqualsLowered(std::string_view(hostTexts_).substr(entry.at, entry.size), domain)) return;
   }
 }
 
-int SiteRuleIndex::FindExactHost(const GridTable& table, std::string_view host) const {
+int SiteRuleIndex::FindExactHost(std::string_view host) const {
   const std::uint64_t hash = HashLowered(host);
   const std::size_t mask = hosts_.size() - 1;
   const auto tag = static_cast<std::uint32_t>(hash >> 32);
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const HostSlot& entry = hosts_[slot];
     if (entry.row == 0) return 0;
-    if (entry.tag == tag && EqualsLowered(host, RulesOf(table, entry.row).domain)) return entry.row;
+    if (entry.tag == tag && std::string_view(hostTexts_).substr(entry.at, entry.size) == host) return entry.row;
   }
 }
 
-SiteDecision SiteRuleIndex::Decide(const GridTable& table, const SiteAddress& address) const {
+SiteDecision SiteRuleIndex::Decide(const SiteAddress& address) const {
   int key = SubstringFinder::kNone;
-  if (const int row = FindExactHost(table, address.host)) key = RuleKey(row, false);
+  if (const int row = FindExactHost(address.host)) key = RuleKey(row, false);
   key = std::min(key, hostRules_.LeastKeyIn(address.host));
   key = std::min(key, addressRules_.LeastKeyIn(address.address));
   if (key == SubstringFinder::kNone) return {};

@@ -45,20 +45,23 @@ class SiteRuleIndex {
 
   // The revision of the table the index was built from.
   std::uint64_t Revision() const { return revision_; }
-  // `table` is the one the index was built from, at Revision().
-  SiteDecision Decide(const GridTable& table, const SiteAddress& address) const;
+  // The decision for the table as it was at Revision(); the index keeps what it needs.
+  SiteDecision Decide(const SiteAddress& address) const;
 
  private:
   struct HostSlot {
     std::uint32_t tag = 0;
-    int row = 0;  // 0: free
+    int row = 0;           // 0: free
+    std::uint32_t at = 0;  // the lowered host in hostTexts_
+    std::uint32_t size = 0;
   };
 
-  void AddExactHost(const GridTable& table, int row, std::string_view domain);
-  int FindExactHost(const GridTable& table, std::string_view host) const;
+  void AddExactHost(int row, std::string_view domain);
+  int FindExactHost(std::string_view host) const;
 
   std::uint64_t revision_;
   std::vector<HostSlot> hosts_;   // open addressing, a power of two in size
+  std::string hostTexts_;         // the hosts side by side: a lookup reads one place, not the table
   SubstringFinder hostRules_;     // keys: row * 2, + 1 for a refusing row
   SubstringFinder addressRules_;  // the same
 };

@@ -275,7 +275,7 @@ bool CheckSiteUrl(std::string_view url) {
   const SiteAddress address = ReadSiteAddress(url);
   if (address.address.empty() || address.host == "about:blank") return true;
   // A refusing row only ends the look through the list: the unlisted allowances still count.
-  if (SiteListIndex().Decide(SiteList, address).allowed) return true;
+  if (SiteListIndex().Decide(address).allowed) return true;
   return UnlistedAllowed(address.address);
 }
 

@@ -93,7 +93,7 @@ TEST(SiteFilter, TheIndexDecidesAsTheRowByRowReading) {
         const std::string url = generate.Address();
         const SiteAddress address = ReadSiteAddress(url);
         const SiteDecision expected = ScanSiteRules(table, address);
-        ASSERT_EQ(index.Decide(table, address), expected) << "seed " << seed << ", " << rows << " rows: " << url;
+        ASSERT_EQ(index.Decide(address), expected) << "seed " << seed << ", " << rows << " rows: " << url;
         decided += expected.row != 0;
       }
       // The generated cases reach the decisive rows, not only the empty verdict.
@@ -110,9 +110,9 @@ TEST(SiteFilter, ATableWithoutRuleColumnsAdmitsOnlyAnEmptyHost) {
   const SiteRuleIndex index(table);
   for (const char* url : {"http:///page.htm", "http://town.example/", "$"}) {
     const SiteAddress address = ReadSiteAddress(url);
-    EXPECT_EQ(index.Decide(table, address), ScanSiteRules(table, address)) << url;
+    EXPECT_EQ(index.Decide(address), ScanSiteRules(table, address)) << url;
   }
-  EXPECT_EQ(index.Decide(table, ReadSiteAddress("http:///page.htm")), (SiteDecision{1, true}));
+  EXPECT_EQ(index.Decide(ReadSiteAddress("http:///page.htm")), (SiteDecision{1, true}));
 }
 
 class SiteListIndexTest : public test::ListsTest {};
