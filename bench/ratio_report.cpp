@@ -8,12 +8,13 @@
 namespace orbeta::bench {
 namespace {
 
-// Keeps the real time per iteration of every run while printing as usual.
+// Keeps the real time per iteration of every run, in seconds, while printing as usual.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration)
+        times[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;

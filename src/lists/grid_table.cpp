@@ -1,6 +1,7 @@
 #include "lists/grid_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -15,17 +16,25 @@ const std::string& EmptyText() {
 
 }  // namespace
 
+std::uint64_t GridTable::RevisionStamp::Value() const {
+  static std::atomic<std::uint64_t> counter{0};
+  if (value_ == 0) value_ = ++counter;
+  return value_;
+}
+
 GridTable::GridTable(int cols, int rows) {
   ResizeColumns(cols);
   ResizeRows(rows);
 }
 
 void GridTable::ResizeColumns(int cols) {
+  revision_.Touch();
   if (cols < 0 || cols > kMaxCols)
     throw std::length_error("a grid has 0 to " + std::to_string(kMaxCols) + " columns, not " + std::to_string(cols));
   if (cols < colCount_) {
     for (Row& row : rows_) {
-      if (static_cast<int>(row.size()) > cols) row.resize(static_cast<std::size_t>(cols));
+      if (static_cast<int>(row.texts.size()) > cols) row.texts.resize(static_cast<std::size_t>(cols));
+      std::erase_if(row.pictures, [cols](const PlacedPicture& placed) { return placed.col >= cols; });
     }
   }
   colCount_ = cols;
@@ -33,6 +42,7 @@ void GridTable::ResizeColumns(int cols) {
 }
 
 void GridTable::ResizeRows(int rows) {
+  revision_.Touch();
   if (rows < 0 || rows > kMaxRows)
     throw std::length_error("a grid has 0 to " + std::to_string(kMaxRows) + " rows, not " + std::to_string(rows));
   rows_.resize(static_cast<std::size_t>(rows));
@@ -48,46 +58,64 @@ void GridTable::CheckRow(int row) const {
     throw std::out_of_range("grid row " + std::to_string(row) + " outside 0.." + std::to_string(RowCount() - 1));
 }
 
-const GridCell* GridTable::FindCell(int col, int row) const {
+const std::string* GridTable::FindText(int col, int row) const {
   CheckCol(col);
   CheckRow(row);
-  const Row& cells = rows_[static_cast<std::size_t>(row)];
-  return static_cast<std::size_t>(col) < cells.size() ? &cells[static_cast<std::size_t>(col)] : nullptr;
+  const std::vector<std::string>& texts = rows_[static_cast<std::size_t>(row)].texts;
+  return static_cast<std::size_t>(col) < texts.size() ? &texts[static_cast<std::size_t>(col)] : nullptr;
 }
 
-GridCell& GridTable::MutableCell(int col, int row) {
+std::string& GridTable::MutableText(int col, int row) {
+  revision_.Touch();
   CheckCol(col);
   CheckRow(row);
-  Row& cells = rows_[static_cast<std::size_t>(row)];
-  // A row that gets its first cell takes the full width at once rather than growing cell by
+  std::vector<std::string>& texts = rows_[static_cast<std::size_t>(row)].texts;
+  // A row that gets its first text takes the full width at once rather than growing cell by
   // cell while a file is read.
-  if (static_cast<std::size_t>(col) >= cells.size())
-    cells.resize(static_cast<std::size_t>(std::max(col + 1, colCount_)));
-  return cells[static_cast<std::size_t>(col)];
+  if (static_cast<std::size_t>(col) >= texts.size())
+    texts.resize(static_cast<std::size_t>(std::max(col + 1, colCount_)));
+  return texts[static_cast<std::size_t>(col)];
 }
 
 const std::string& GridTable::Cell(int col, int row) const {
-  const GridCell* cell = FindCell(col, row);
-  return cell ? cell->text : EmptyText();
+  const std::string* text = FindText(col, row);
+  return text ? *text : EmptyText();
 }
 
-void GridTable::SetCell(int col, int row, std::string text) { MutableCell(col, row).text = std::move(text); }
+void GridTable::SetCell(int col, int row, std::string text) { MutableText(col, row) = std::move(text); }
 
 std::optional<GridPicture> GridTable::Picture(int col, int row) const {
-  const GridCell* cell = FindCell(col, row);
-  return cell ? cell->picture : std::nullopt;
-}
-
-void GridTable::SetPicture(int col, int row, GridPicture picture) { MutableCell(col, row).picture = picture; }
-
-void GridTable::ClearPicture(int col, int row) {
   CheckCol(col);
   CheckRow(row);
-  Row& cells = rows_[static_cast<std::size_t>(row)];
-  if (static_cast<std::size_t>(col) < cells.size()) cells[static_cast<std::size_t>(col)].picture.reset();
+  for (const PlacedPicture& placed : rows_[static_cast<std::size_t>(row)].pictures)
+    if (placed.col == col) return placed.picture;
+  return std::nullopt;
+}
+
+void GridTable::SetPicture(int col, int row, GridPicture picture) {
+  revision_.Touch();
+  CheckCol(col);
+  CheckRow(row);
+  std::vector<PlacedPicture>& pictures = rows_[static_cast<std::size_t>(row)].pictures;
+  for (PlacedPicture& placed : pictures) {
+    if (placed.col == col) {
+      placed.picture = picture;
+      return;
+    }
+  }
+  pictures.push_back({col, picture});
+}
+
+void GridTable::ClearPicture(int col, int row) {
+  revision_.Touch();
+  CheckCol(col);
+  CheckRow(row);
+  std::erase_if(rows_[static_cast<std::size_t>(row)].pictures,
+                [col](const PlacedPicture& placed) { return placed.col == col; });
 }
 
 void GridTable::InsertRow(int row) {
+  revision_.Touch();
   if (row < 0 || row > RowCount()) throw std::out_of_range("cannot insert a grid row at " + std::to_string(row));
   if (RowCount() >= kMaxRows) throw std::length_error("a grid has at most " + std::to_string(kMaxRows) + " rows");
   rows_.insert(rows_.begin() + row, Row());
@@ -99,11 +127,13 @@ int GridTable::AppendRow() {
 }
 
 void GridTable::DeleteRow(int row) {
+  revision_.Touch();
   CheckRow(row);
   rows_.erase(rows_.begin() + row);
 }
 
 void GridTable::MoveRow(int from, int to) {
+  revision_.Touch();
   CheckRow(from);
   CheckRow(to);
   if (from < to) {
@@ -114,12 +144,14 @@ void GridTable::MoveRow(int from, int to) {
 }
 
 void GridTable::SwapRows(int a, int b) {
+  revision_.Touch();
   CheckRow(a);
   CheckRow(b);
   std::swap(rows_[static_cast<std::size_t>(a)], rows_[static_cast<std::size_t>(b)]);
 }
 
 void GridTable::PermuteRows(int first, const std::vector<int>& order) {
+  revision_.Touch();
   const int count = static_cast<int>(order.size());
   if (count == 0) return;
   CheckRow(first);
@@ -137,12 +169,14 @@ void GridTable::PermuteRows(int first, const std::vector<int>& order) {
 }
 
 void GridTable::Clear() {
-  for (Row& row : rows_) row.clear();
+  revision_.Touch();
+  for (Row& row : rows_) row.Clear();
 }
 
 void GridTable::ClearRow(int row) {
+  revision_.Touch();
   CheckRow(row);
-  rows_[static_cast<std::size_t>(row)].clear();
+  rows_[static_cast<std::size_t>(row)].Clear();
 }
 
 bool GridTable::ColumnHidden(int col) const {
@@ -151,6 +185,7 @@ bool GridTable::ColumnHidden(int col) const {
 }
 
 void GridTable::SetColumnHidden(int col, bool hidden) {
+  revision_.Touch();
   CheckCol(col);
   columns_[static_cast<std::size_t>(col)].hidden = hidden;
 }
@@ -161,6 +196,7 @@ int GridTable::ColWidth(int col) const {
 }
 
 void GridTable::SetColWidth(int col, int width) {
+  revision_.Touch();
   CheckCol(col);
   columns_[static_cast<std::size_t>(col)].width = width;
 }

@@ -25,11 +25,6 @@ struct GridPicture {
   friend bool operator==(const GridPicture&, const GridPicture&) = default;
 };
 
-struct GridCell {
-  std::string text;
-  std::optional<GridPicture> picture;
-};
-
 enum class SortDirection : std::uint8_t { Ascending, Descending };
 
 class GridTable {
@@ -84,26 +79,67 @@ class GridTable {
   void SetColWidth(int col, int width);
 
   SortDirection Direction() const { return direction_; }
-  void SetDirection(SortDirection direction) { direction_ = direction; }
+  void SetDirection(SortDirection direction) {
+    direction_ = direction;
+    revision_.Touch();
+  }
+
+  // Changes with every change of the table through any member above; two tables with the same
+  // revision hold the same cells (one is a copy of the other). An index built from the table
+  // stays valid while the revision it was built at is the table's.
+  std::uint64_t Revision() const { return revision_.Value(); }
 
  private:
+  // A number drawn from one process-wide counter, so that no other table's state ever reuses
+  // it. A change only marks the stamp; the number is drawn when asked for, which keeps cell
+  // writes cheap. A copy keeps the number (same content); a table moved from loses it.
+  class RevisionStamp {
+   public:
+    RevisionStamp() = default;
+    RevisionStamp(const RevisionStamp&) = default;
+    RevisionStamp& operator=(const RevisionStamp&) = default;
+    RevisionStamp(RevisionStamp&& other) noexcept : value_(other.value_) { other.Touch(); }
+    RevisionStamp& operator=(RevisionStamp&& other) noexcept {
+      value_ = other.value_;
+      other.Touch();
+      return *this;
+    }
+    void Touch() { value_ = 0; }
+    std::uint64_t Value() const;
+
+   private:
+    mutable std::uint64_t value_ = 0;  // 0: changed since a number was last drawn
+  };
   struct Column {
     int width = kDefaultColWidth;
     bool hidden = false;
   };
-  // A row holds cells only up to the last one ever written, so that a large declared size
-  // costs little until cells are filled.
-  using Row = std::vector<GridCell>;
+  struct PlacedPicture {
+    int col;
+    GridPicture picture;
+  };
+  // A row holds texts only up to the last one ever written, so that a large declared size
+  // costs little until cells are filled. Pictures are few (an icon column): they stand apart,
+  // which keeps a row of texts small.
+  struct Row {
+    std::vector<std::string> texts;
+    std::vector<PlacedPicture> pictures;
+    void Clear() {
+      texts.clear();
+      pictures.clear();
+    }
+  };
 
   void CheckCol(int col) const;
   void CheckRow(int row) const;
-  GridCell& MutableCell(int col, int row);
-  const GridCell* FindCell(int col, int row) const;
+  std::string& MutableText(int col, int row);
+  const std::string* FindText(int col, int row) const;
 
   int colCount_ = 0;
   std::vector<Row> rows_;
   std::vector<Column> columns_;
   SortDirection direction_ = SortDirection::Ascending;
+  RevisionStamp revision_;
 };
 
 // A number kept in a cell (icon numbers, keyword flags): a decimal integer with optional

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <numeric>
 
 #include "app/settings.h"
@@ -14,6 +15,7 @@
 #include "lists/grid_file.h"
 #include "lists/keyword_list.h"
 #include "lists/list_state.h"
+#include "lists/site_filter.h"
 #include "navigation/url_analysis.h"
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
@@ -23,7 +25,6 @@ namespace orbeta {
 namespace {
 
 using S = SiteRecord;
-constexpr auto npos = std::string_view::npos;
 constexpr std::string_view kOfferedMark = ">";
 constexpr std::string_view kNotOfferedMark = " ";
 
@@ -37,53 +38,6 @@ GridTable NewSiteListTable() {
 }
 
 namespace {
-
-// --- Address rules -------------------------------------------------------------------------
-
-char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// `cell` lowered (A to Z only) equals `lowered`, without building the lowered copy.
-bool EqualsLowered(std::string_view lowered, std::string_view cell) {
-  if (lowered.size() != cell.size()) return false;
-  for (std::size_t i = 0; i < cell.size(); ++i) {
-    if (LowerAsciiChar(cell[i]) != lowered[i]) return false;
-  }
-  return true;
-}
-
-// `cell` lowered occurs in `lowered`; an empty cell occurs nowhere.
-bool ContainsLowered(std::string_view lowered, std::string_view cell) {
-  if (cell.empty() || cell.size() > lowered.size()) return false;
-  const char first = LowerAsciiChar(cell.front());
-  const std::size_t last = lowered.size() - cell.size();
-  for (std::size_t at = lowered.find(first); at != npos && at <= last; at = lowered.find(first, at + 1)) {
-    if (EqualsLowered(lowered.substr(at + 1, cell.size() - 1), cell.substr(1))) return true;
-  }
-  return false;
-}
-
-// The home page cell of a "$" or "!" row as StripRuleChar cleans it, still to be lowered:
-// the rule character stands first, so only trailing controls and that character go.
-std::string_view CleanedRuleText(std::string_view homePage) { return TrimControls(homePage).substr(1); }
-
-enum class RowVerdict { NoMatch, Allowed, NotListed };
-
-RowVerdict TestRow(std::string_view address, std::string_view host, std::string_view domain,
-                   std::string_view homePage) {
-  switch (homePage.empty() ? '\0' : homePage.front()) {
-    case '*':
-    case '?':
-      return ContainsLowered(host, domain) ? RowVerdict::Allowed : RowVerdict::NoMatch;
-    case '$':
-      return ContainsLowered(address, CleanedRuleText(homePage)) ? RowVerdict::Allowed : RowVerdict::NoMatch;
-    case '!':
-      return ContainsLowered(address, CleanedRuleText(homePage)) ? RowVerdict::NotListed : RowVerdict::NoMatch;
-    case '&':
-      return ContainsLowered(host, domain) ? RowVerdict::NotListed : RowVerdict::NoMatch;
-    default:  // "<" and plain home pages: exactly this host
-      return EqualsLowered(host, domain) ? RowVerdict::Allowed : RowVerdict::NoMatch;
-  }
-}
 
 // What an address that no row admits may still be: a local page, an allowed scheme, a share
 // or a drive path.
@@ -302,25 +256,27 @@ int SiteIcon(int row) {
   return icon >= kFirstSiteIcon ? icon : -1;
 }
 
-bool CheckSiteUrl(std::string_view url) {
-  std::string address = StripRuleChar(url);
-  if (address.empty()) return true;
-  if (address.find("file://") != npos) std::replace(address.begin(), address.end(), '/', '\\');
-  const std::string host = GetUrlHost(address).host;
-  if (host == "about:blank") return true;
+namespace {
 
-  // The table is read as it stands, so an edit in the editor counts at once. A list narrowed
-  // below its nine columns reads as empty domain and home page cells.
-  const bool hasRuleColumns = SiteList.ColCount() > S::HomePage;
-  const std::string empty;
-  for (int row = 1; row < SiteList.RowCount(); ++row) {
-    const std::string& domain = hasRuleColumns ? SiteList.Cell(S::Domain, row) : empty;
-    const std::string& homePage = hasRuleColumns ? SiteList.Cell(S::HomePage, row) : empty;
-    const RowVerdict verdict = TestRow(address, host, domain, homePage);
-    if (verdict == RowVerdict::Allowed) return true;
-    if (verdict == RowVerdict::NotListed) break;
+// The index of the list as it stands: rebuilt at the first lookup after any change, so an edit
+// in the editor counts at once.
+const SiteRuleIndex& SiteListIndex() {
+  static std::unique_ptr<SiteRuleIndex> index;
+  if (!index || index->Revision() != SiteList.Revision()) {
+    index.reset();  // the old one goes before the new one takes its memory
+    index = std::make_unique<SiteRuleIndex>(SiteList);
   }
-  return UnlistedAllowed(address);
+  return *index;
+}
+
+}  // namespace
+
+bool CheckSiteUrl(std::string_view url) {
+  const SiteAddress address = ReadSiteAddress(url);
+  if (address.address.empty() || address.host == "about:blank") return true;
+  // A refusing row only ends the look through the list: the unlisted allowances still count.
+  if (SiteListIndex().Decide(address).allowed) return true;
+  return UnlistedAllowed(address.address);
 }
 
 std::vector<int> ListCategorySites(std::optional<std::string_view> code) {

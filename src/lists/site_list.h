@@ -65,6 +65,8 @@ std::optional<int> FindDomainRow(std::string_view domain);
 
 // Whether the list admits the address: the rows' rules in list order, then the local-file,
 // mail and ftp allowances of an unlisted address (none while "Security OFF" is on).
+// Each lookup costs about the same whatever the list's length: it goes through an index of the
+// list, rebuilt at the first lookup after any change of the table.
 bool CheckSiteUrl(std::string_view address);
 
 // The icon image of a site row: its icon number when that is 5 or more (images 0 to 4 have
