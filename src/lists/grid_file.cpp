@@ -22,8 +22,8 @@ constexpr char kBs = '\b';   // stands for LF inside a cell text
 // A header may declare empty rows and columns, but not so many that walking the table costs
 // far more than reading the file: past a free allowance, each byte of the file pays for a
 // number of cells.
-constexpr long long kFreeCells = 1 << 20;
-constexpr long long kCellsPerByte = 64;
+constexpr long long kFreeCells = 1 << 16;
+constexpr long long kCellsPerByte = 16;
 
 // Splits the file into lines: each ends at LF, with the CR before it dropped; a last line
 // without LF still counts.

@@ -91,16 +91,16 @@ TEST(GridFile, ReadingLeavesWhatTheFileDoesNotName) {
 TEST(GridFile, DeclaredSizeIsAnsweredForByTheContent) {
   TempDir dir;
   GridTable table;
-  WriteFile(dir.File("wide.edn"), "1000,1000\r\n999,999,corner\r\n");
+  WriteFile(dir.File("wide.edn"), "1000,65\r\n999,64,corner\r\n");
   ReadGridFile(table, dir.File("wide.edn"));
-  EXPECT_EQ(table.Cell(999, 999), "corner");
+  EXPECT_EQ(table.Cell(999, 64), "corner");
 
-  std::string bytes = "9,200000\r\n";
-  for (int row = 0; row < 1000; ++row) bytes += "0," + std::to_string(row * 200) + ",site\r\n";
+  std::string bytes = "9,20000\r\n";
+  for (int row = 0; row < 1000; ++row) bytes += "0," + std::to_string(row * 20) + ",site\r\n";
   WriteFile(dir.File("long.edn"), bytes);
   ReadGridFile(table, dir.File("long.edn"));
-  EXPECT_EQ(table.RowCount(), 200000);
-  EXPECT_EQ(table.Cell(0, 199800), "site");
+  EXPECT_EQ(table.RowCount(), 20000);
+  EXPECT_EQ(table.Cell(0, 19980), "site");
 }
 
 TEST(GridFile, AFileThatCannotBeOpenedIsNotFound) {
@@ -136,6 +136,7 @@ TEST(GridFile, DamagedLinesFailAtTheirLine) {
       {"9,99999999999999999999\r\n", 1, "not a valid integer value"},
       {"1000,1000000\r\n", 1, "1000 columns by 1000000 rows: more cells than a file of 14 bytes"},
       {"8,999999\r\n0,1,x\r\n", 1, "8 columns by 999999 rows"},
+      {"1,510999\r\n", 1, "1 columns by 510999 rows"},
       {"9,3\r\n1,1,kept\r\n1,2\r\n", 3, "column,row,text"},
       {"9,3\r\n1,1,kept\r\n\r\n", 3, "column,row,text"},
       {"9,3\r\n1,1,kept\r\n9,2,x\r\n", 3, "column 9 outside the 9 columns"},
