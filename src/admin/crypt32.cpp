@@ -21,7 +21,8 @@ std::string Run(std::string_view input, Direction direction) {
     const auto out = static_cast<std::uint8_t>(in ^ (key >> 8));
     output[i] = static_cast<char>(out);
     const std::uint8_t cipherByte = direction == Direction::kEncrypt ? out : in;
-    key = static_cast<std::uint16_t>((key + cipherByte) * kMultiplier + kAddend);
+    // In unsigned 32 bits: the product passes the signed range, and only its low 16 bits count.
+    key = static_cast<std::uint16_t>((std::uint32_t{key} + cipherByte) * kMultiplier + kAddend);
   }
   return output;
 }

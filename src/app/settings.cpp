@@ -73,7 +73,9 @@ void ConfigureTimers() {
 
 void ReadPresentation(const SettingsReader& in) {
   in.Flags(kGridFlags);
-  Settings.VisibleLines = static_cast<std::uint8_t>(in.Loose(kParams, "NB Lines", "8") + 1);
+  // The count wraps to 8 bits; unsigned, so that the largest integer wraps too.
+  Settings.VisibleLines =
+      static_cast<std::uint8_t>(static_cast<std::uint32_t>(in.Loose(kParams, "NB Lines", "8")) + 1u);
   const bool gridPictos = in.Flag(kDesign, "Use Grid Pictos", "0");
   if (gridPictos != Settings.UseGridPictos) SitesChanged = true;
   Settings.UseGridPictos = gridPictos;

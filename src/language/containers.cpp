@@ -225,7 +225,12 @@ std::unique_ptr<TStreamable> TListContainer::ReadList(TObjectReader& in) {
   ContainerData data = ReadContainerData(in);
   auto list = std::make_unique<List>(std::move(data.itemClass), data.compare);
   const int count = ReadItemCount(in);
-  for (int i = 0; i < count; ++i) list->Add(in.ReadObject());
+  // The stored order is the list's order: placing the items again by the compare function
+  // would turn a list that compare answers inconsistently for around on every read.
+  TListContainer& items = *list;
+  for (int i = 0; i < count; ++i) items.InsertAt(items.Count() + 1, in.ReadObject());
+  // A compare function made for another item class refuses the items now, not at a later Add.
+  if (count > 0) items.Compare(items.At(1), items.At(1));
   return list;
 }
 

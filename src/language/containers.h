@@ -198,7 +198,7 @@ class TListContainer : public TContainer {
   bool MovePrevious();
 
   // The registered reader (version 1, for each list class) and writer procedures: the item
-  // count, then the items first to last.
+  // count, then the items first to last. A list reads back in the order it was written.
   template <class List>
   static std::unique_ptr<TStreamable> ReadList(TObjectReader& in);
   static void WriteList(const TStreamable& object, TObjectWriter& out);

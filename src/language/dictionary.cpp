@@ -14,7 +14,16 @@ namespace {
 constexpr std::int32_t kEntriesCapacity = 500;
 constexpr std::int32_t kEntriesGrowthStep = 500;
 
-const TMultiLingualStr& AsEntry(const TStreamable& item) { return static_cast<const TMultiLingualStr&>(item); }
+// The item as the class a compare function takes; a stream can pair any item class with any
+// compare function, so the class is checked.
+template <class Item>
+const Item& As(const TStreamable& item) {
+  const auto* typed = dynamic_cast<const Item*>(&item);
+  if (!typed) throw EInvalidObjectType();
+  return *typed;
+}
+
+const TMultiLingualStr& AsEntry(const TStreamable& item) { return As<TMultiLingualStr>(item); }
 
 // Every entry must have the texts of the same languages, at least one.
 void CheckLanguageCounts(const TArray& entries) {
@@ -58,8 +67,7 @@ void TPCharHolder::Write(const TStreamable& object, TObjectWriter& out) {
 
 int ComparePCharHolder(const TStreamable& first, const TStreamable& second) {
   // std::string compares its bytes as unsigned char.
-  const int order =
-      static_cast<const TPCharHolder&>(first).Text().compare(static_cast<const TPCharHolder&>(second).Text());
+  const int order = As<TPCharHolder>(first).Text().compare(As<TPCharHolder>(second).Text());
   return order < 0 ? kCompareSmaller : order > 0 ? kCompareGreater : kCompareEqual;
 }
 

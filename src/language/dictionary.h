@@ -45,7 +45,7 @@ class TPCharHolder : public TStreamable {
   std::string text_;
 };
 
-// Texts by ordinal (unsigned byte) comparison.
+// Texts by ordinal (unsigned byte) comparison; EInvalidObjectType for an item of another class.
 int ComparePCharHolder(const TStreamable& first, const TStreamable& second);
 
 // One dictionary entry: its number and one text per language.
@@ -71,7 +71,7 @@ class TMultiLingualStr : public TStreamable {
   TUnorderedList strings_;
 };
 
-// Entries by number.
+// Entries by number; EInvalidObjectType for an item of another class.
 int CompareMultiLingualStr(const TStreamable& first, const TStreamable& second);
 
 // A dictionary file that is a valid object stream but not a valid dictionary: not a TArray of

@@ -19,6 +19,12 @@ constexpr char kLf = '\n';
 constexpr char kTab = '\t';  // stands for CR inside a cell text
 constexpr char kBs = '\b';   // stands for LF inside a cell text
 
+// A header may declare empty rows and columns, but not so many that walking the table costs
+// far more than reading the file: past a free allowance, each byte of the file pays for a
+// number of cells.
+constexpr long long kFreeCells = 1 << 16;
+constexpr long long kCellsPerByte = 16;
+
 // Splits the file into lines: each ends at LF, with the CR before it dropped; a last line
 // without LF still counts.
 class LineReader {
@@ -144,6 +150,9 @@ void ReadGridFile(GridTable& table, const std::string& path) {
     if (comma == std::string_view::npos) parse.Fail("expected the column and row counts \"C,R\"");
     const int cols = parse.Count(line.substr(0, comma), "column", GridTable::kMaxCols);
     const int rows = parse.Count(line.substr(comma + 1), "row", GridTable::kMaxRows);
+    if (static_cast<long long>(cols) * rows > kFreeCells + kCellsPerByte * static_cast<long long>(bytes->size()))
+      parse.Fail(std::to_string(cols) + " columns by " + std::to_string(rows) + " rows: more cells than a file of " +
+                 std::to_string(bytes->size()) + " bytes describes");
     table.ResizeColumns(cols);
     table.ResizeRows(rows);
   }

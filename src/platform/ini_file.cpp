@@ -1,6 +1,6 @@
 #include "platform/ini_file.h"
 
-#include <strings.h>
+#include <stdexcept>
 
 #include "platform/atomic_file.h"
 #include "platform/integer_text.h"
@@ -14,8 +14,28 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Every byte counts, a zero byte included.
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+// A name that would read back as another one, or make a line of another kind: a line break or
+// zero byte anywhere, a "]" in a section name, a "=" in a key, or a key that a ";" would turn
+// into a comment or a "[" into a section header.
+void CheckName(std::string_view name, bool section) {
+  const std::string_view trimmed = Trim(name);
+  const bool bad =
+      name.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos ||
+      (section ? trimmed.find(']') != std::string_view::npos
+               : trimmed.find('=') != std::string_view::npos || trimmed.starts_with(';') || trimmed.starts_with('['));
+  if (bad)
+    throw std::invalid_argument(std::string(section ? "section" : "key") + " name '" + std::string(name) +
+                                "' cannot be written to an INI file");
 }
 
 // "[name]" gives name; a line that is no section header gives nullopt.
@@ -128,8 +148,10 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const {
   return names;
 }
 
-void IniFile::WriteString(std::string_view rawSection, std::string_view rawKey, std::string_view rawValue) {
-  const std::string section = SingleLine(rawSection), key = SingleLine(rawKey), value = SingleLine(rawValue);
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view rawValue) {
+  CheckName(section, true);
+  CheckName(key, false);
+  const std::string value = SingleLine(rawValue);
   const std::string line = std::string(Trim(key)) + "=" + value;
   auto range = FindSection(section);
   if (!range) {

@@ -5,8 +5,10 @@
 // atomically; lines, comments and order that a write does not touch stay as they were. Lines
 // end with CR LF on write, CR LF or LF on read. Text is kept as Windows-1252 bytes.
 //
-// A written value, key or section name never holds a line break: each run of CR and LF
-// characters becomes one blank, so no write can add a line of its own to the file.
+// A written value never holds a line break: each run of CR and LF characters becomes one
+// blank, so no write can add a line of its own to the file. Section and key names must read
+// back as written: a write refuses, with std::invalid_argument, a name holding CR, LF or a
+// zero byte, a section name holding "]", and a key holding "=" or beginning with ";" or "[".
 #pragma once
 
 #include <cstdint>
@@ -34,7 +36,7 @@ class IniFile {
   std::vector<std::string> KeyNames(std::string_view section) const;
 
   // Each write changes the file on disk before it returns (unless writes are held); throws
-  // std::system_error.
+  // std::system_error, or std::invalid_argument for a name the file cannot hold.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
   void DeleteKey(std::string_view section, std::string_view key);

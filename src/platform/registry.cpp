@@ -28,8 +28,8 @@ namespace {
 
 constexpr std::string_view kSignature = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kNewline = "\r\n";
-// A hive larger than this is refused as corrupt, so a damaged file cannot exhaust memory. The
-// kiosk keeps a few kilobytes in it.
+// A hive larger than this is refused as corrupt, so a damaged file cannot exhaust memory, and a
+// change that would make the hive larger is refused. The kiosk keeps a few kilobytes in it.
 constexpr std::uintmax_t kMaxHiveBytes = 1u << 20;
 // The limits of Windows on the length of one key name and on the depth of keys.
 constexpr std::size_t kMaxKeyName = 255;
@@ -456,8 +456,11 @@ long ModifyHive(Root root, const std::function<long(Hive&)>& change) {
   Hive hive;
   if (const long failed = LoadHive(root, hive)) return failed;
   if (const long failed = change(hive)) return failed;
+  // A hive the reader would refuse is never written: it would lose every value in it.
+  const std::string text = Serialize(hive, RootName(root));
+  if (text.size() > kMaxHiveBytes) return kCantWrite;
   try {
-    ReplaceFileAtomically(path, Serialize(hive, RootName(root)), FileAccess::OwnerOnly);
+    ReplaceFileAtomically(path, text, FileAccess::OwnerOnly);
   } catch (const std::system_error&) {
     return kAccessDenied;
   }

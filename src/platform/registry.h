@@ -64,7 +64,9 @@ class Key {
   static long Open(Root root, const std::string& path, bool create, Key& out);
 
   // Query and Delete give kFileNotFound for a missing value. Any type number can be stored;
-  // a DWORD whose data is not 4 bytes is kept as it is.
+  // a DWORD whose data is not 4 bytes is kept as it is. A change (a Set, or an Open that
+  // creates keys) after which the hive file would pass 1 MiB, the most a read accepts, fails
+  // with kCantWrite and changes nothing.
   long Query(const std::string& name, Value& out) const;
   long Set(const std::string& name, const Value& value);
   long Delete(const std::string& name);

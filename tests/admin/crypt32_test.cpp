@@ -28,5 +28,13 @@ TEST(Crypt32, ConstantsNeverChange) {
   EXPECT_NE(a.substr(2), b.substr(2));
 }
 
+// These bytes keep the key register near its top, where the product of each step passes the
+// range of a signed int: only the low 16 bits may count, as they always did.
+TEST(Crypt32, KeyRegisterWrapsAt16Bits) {
+  const std::string stored("\x47\x66\x49\x49", 4);
+  EXPECT_EQ(Crypt32::Decrypt(stored), std::string("\x08\x99\xb6\xb6", 4));
+  EXPECT_EQ(Crypt32::Encrypt(Crypt32::Decrypt(stored)), stored);
+}
+
 }  // namespace
 }  // namespace orbeta

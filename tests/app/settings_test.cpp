@@ -189,6 +189,11 @@ TEST_F(SettingsTest, LooseIntegersAreStoredIn8Bits) {
   EXPECT_EQ(Settings.VisibleLines, 1);
   Load("[Navigator Params]\nNB Lines=255\n");
   EXPECT_EQ(Settings.VisibleLines, 0);
+  // The largest integer wraps like any other, with no overflow on the way.
+  Load("[Navigator Params]\nNB Lines=2147483647\n");
+  EXPECT_EQ(Settings.VisibleLines, 0);
+  Load("[Navigator Params]\nNB Lines=-1\n");
+  EXPECT_EQ(Settings.VisibleLines, 0);
 }
 
 TEST_F(SettingsTest, ExtensionListsHoldExactlyTheirCount) {

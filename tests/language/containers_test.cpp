@@ -245,5 +245,55 @@ TEST_F(Containers, ArrayReadFromAStreamChecksItsNumbers) {
   }
 }
 
+// The bytes of a container of two items, `itemClass` objects with one item's data, compared
+// by `compareName`.
+std::string ContainerBytes(const std::string& container, const std::string& itemClass, const std::string& compareName) {
+  std::string bytes = "TPF0";
+  TObjectWriter out(bytes);
+  out.WriteText(container);
+  bytes += std::string("\x01\x00", 2);
+  out.WriteText(itemClass);
+  out.WriteText(compareName);
+  out.WriteInteger(2);
+  if (container == "TArray") {
+    out.WriteInteger(10);  // capacity
+    out.WriteInteger(0);   // growth step
+    out.WriteBoolean(true);
+  }
+  for (const char* text : {"b", "a"}) {
+    if (itemClass == "TPCharHolder")
+      out.WriteObject(TPCharHolder(text));
+    else
+      out.WriteObject(TMultiLingualStr(text[0], {text}));
+  }
+  return bytes;
+}
+
+// A stream may pair an item class with another class's compare function; the compare then
+// refuses the items instead of reading one class as the other.
+TEST_F(Containers, ItemsOfAnotherClassThanTheCompareTakesAreRefused) {
+  for (const char* container : {"TArray", "TOrderedList"}) {
+    SCOPED_TRACE(container);
+    EXPECT_THROW(ReadObject(ContainerBytes(container, "TMultiLingualStr", "ComparePCharHolder")), EInvalidObjectType);
+    EXPECT_THROW(ReadObject(ContainerBytes(container, "TPCharHolder", "CompareMultiLingualStr")), EInvalidObjectType);
+    EXPECT_NO_THROW(ReadObject(ContainerBytes(container, "TPCharHolder", "ComparePCharHolder")));
+  }
+}
+
+// Whatever its compare function answers, a list reads back in the order it was written, so
+// reading and writing again gives the same bytes.
+TEST_F(Containers, ListsReadBackInTheirWrittenOrder) {
+  for (TCompareFunc compare : {&CompareGreater, &CompareEqual, &CompareLess, &ComparePCharHolder}) {
+    TOrderedList list("TPCharHolder", compare);
+    for (const char* text : {"b", "c", "a"}) list.Add(std::make_unique<TPCharHolder>(text));
+    std::string written;
+    WriteObject(list, written);
+    const auto read = ReadObject(written);
+    std::string again;
+    WriteObject(*read, again);
+    EXPECT_EQ(again, written) << CompareFuncName(compare);
+  }
+}
+
 }  // namespace
 }  // namespace orbeta

@@ -86,6 +86,23 @@ TEST(GridFile, ReadingLeavesWhatTheFileDoesNotName) {
   EXPECT_EQ(table.Cell(1, 1), "new");
 }
 
+// Empty rows cost nothing to write, so a header may declare them, within what the file's
+// size can answer for: a damaged header must not make every later walk of the table slow.
+TEST(GridFile, DeclaredSizeIsAnsweredForByTheContent) {
+  TempDir dir;
+  GridTable table;
+  WriteFile(dir.File("wide.edn"), "1000,65\r\n999,64,corner\r\n");
+  ReadGridFile(table, dir.File("wide.edn"));
+  EXPECT_EQ(table.Cell(999, 64), "corner");
+
+  std::string bytes = "9,20000\r\n";
+  for (int row = 0; row < 1000; ++row) bytes += "0," + std::to_string(row * 20) + ",site\r\n";
+  WriteFile(dir.File("long.edn"), bytes);
+  ReadGridFile(table, dir.File("long.edn"));
+  EXPECT_EQ(table.RowCount(), 20000);
+  EXPECT_EQ(table.Cell(0, 19980), "site");
+}
+
 TEST(GridFile, AFileThatCannotBeOpenedIsNotFound) {
   TempDir dir;
   GridTable table;
@@ -117,6 +134,9 @@ TEST(GridFile, DamagedLinesFailAtTheirLine) {
       {"1001,2\r\n", 1, "1001 columns"},
       {"9,1000001\r\n", 1, "1000001 rows"},
       {"9,99999999999999999999\r\n", 1, "not a valid integer value"},
+      {"1000,1000000\r\n", 1, "1000 columns by 1000000 rows: more cells than a file of 14 bytes"},
+      {"8,999999\r\n0,1,x\r\n", 1, "8 columns by 999999 rows"},
+      {"1,510999\r\n", 1, "1 columns by 510999 rows"},
       {"9,3\r\n1,1,kept\r\n1,2\r\n", 3, "column,row,text"},
       {"9,3\r\n1,1,kept\r\n\r\n", 3, "column,row,text"},
       {"9,3\r\n1,1,kept\r\n9,2,x\r\n", 3, "column 9 outside the 9 columns"},

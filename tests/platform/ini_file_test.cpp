@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -109,9 +112,32 @@ TEST_F(IniFileTest, FailedWriteReportsTheFile) {
 TEST_F(IniFileTest, LineBreaksInAWriteNeverMakeLinesOfTheirOwn) {
   IniFile ini = Load("[URLS]\nBlank=x\n");
   ini.WriteString("URLS", "Blank", "http://home/\r\n[Security]\nSecurity OFF=1");
-  ini.WriteString("URLS", "new\nkey", "a\rb");
+  ini.WriteString("URLS", "new key", "a\rb");
   EXPECT_EQ(ReadFile(path_), "[URLS]\r\nBlank=http://home/ [Security] Security OFF=1\r\nnew key=a b\r\n");
   EXPECT_EQ(IniFile(path_).Read("Security", "Security OFF"), std::nullopt);
+}
+
+// A name either reads back as written or is refused, leaving the file as it was.
+TEST_F(IniFileTest, NamesThatCannotReadBackAreRefused) {
+  const std::string before = "[S]\r\na=1\r\n";
+  IniFile ini = Load(before);
+  const std::vector<std::pair<std::string, std::string>> refused{
+      {"S", "new\nkey"}, {"S", std::string("a\0b", 3)}, {"S", "a=b"}, {"S", " ;comment"}, {"S", "[T"}, {"a\r\nb", "k"},
+      {"a]b", "k"},      {std::string("\0", 1), "k"},
+  };
+  for (const auto& [section, key] : refused) {
+    SCOPED_TRACE(section + "/" + key);
+    EXPECT_THROW(ini.WriteString(section, key, "x"), std::invalid_argument);
+    EXPECT_EQ(ReadFile(path_), before);
+  }
+  // Empty names, and keys that differ only after a zero byte, are names of their own.
+  ini.WriteString("", "", "empty");
+  ini.WriteString("S", "a[b]", "brackets inside");
+  const IniFile again = Load(ReadFile(path_) + std::string("[Z]\r\na\0b=1\r\na\0c=2\r\n", 19));
+  EXPECT_EQ(again.Read("", ""), "empty");
+  EXPECT_EQ(again.Read("S", "a[b]"), "brackets inside");
+  EXPECT_EQ(again.Read("Z", std::string("a\0c", 3)), "2");
+  EXPECT_EQ(again.Read("Z", "a"), std::nullopt);
 }
 
 TEST_F(IniFileTest, HeldWritesReplaceTheFileOnceOnCommit) {

@@ -269,6 +269,30 @@ TEST_F(RegistryTest, MalformedHiveIsBadDb) {
   }
 }
 
+// Whatever a change would make of the hive, it reads back afterwards: a value that would take
+// the file past what a read accepts is refused and the other values stay readable.
+TEST_F(RegistryTest, AChangeTheReaderWouldRefuseIsNotWritten) {
+  Key key;
+  ASSERT_EQ(Key::Open(kUser, "Orbeta", true, key), kSuccess);
+  ASSERT_EQ(key.WriteString("Data", "kept"), kSuccess);
+  const std::string before = Hive();
+  // Binary data takes three characters a byte in the file.
+  EXPECT_EQ(key.Set("Big", {kBinary, std::string(400 * 1024, 'x')}), kCantWrite);
+  EXPECT_EQ(key.WriteString("Long", std::string(1100 * 1024, 'x')), kCantWrite);
+  EXPECT_EQ(Hive(), before);
+  std::string text;
+  EXPECT_EQ(key.ReadString("Data", text), kSuccess);
+  EXPECT_EQ(text, "kept");
+
+  // Just within the limit, the value is written and reads back whole.
+  const Value large{kBinary, std::string(300 * 1024, '\x7f')};
+  ASSERT_EQ(key.Set("Big", large), kSuccess);
+  Value read;
+  ASSERT_EQ(key.Query("Big", read), kSuccess);
+  EXPECT_EQ(read.data, large.data);
+  EXPECT_EQ(key.ReadString("Data", text), kSuccess);
+}
+
 TEST_F(RegistryTest, KeyRemovedAfterOpeningIsFileNotFound) {
   Key key;
   ASSERT_EQ(Key::Open(kUser, "Orbeta\\Gone", true, key), kSuccess);
