@@ -16,6 +16,7 @@
 #include "lists/list_loading.h"
 #include "navigation/visit_log.h"
 #include "platform/event_log.h"
+#include "platform/install_layout.h"
 #include "platform/paths.h"
 
 namespace orbeta {
@@ -43,6 +44,8 @@ void KioskApp::StartUp(TMainForm& window) {
     DownloadInfos.ProxyPort = proxy.port;
     window.DictionaryLoader().SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
     window.DictionaryLoader().SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
+    // An installed kiosk whose user has no settings yet starts from the default configuration.
+    if (SeedWindowsDirectory()) LogEvent("default configuration copied from " + DefaultConfigurationDirectory());
     SettingsFile = GetSettingsFile();
     LogEvent("kiosk started with the settings file " + SettingsFile);
     ReadSettings(SettingsFile);
