@@ -283,11 +283,12 @@ SessionOptions ParseSession(const Arguments& args, bool install) {
 }
 
 // The log-on values as the kiosk writes them from its settings.
+// The log-on values as the kiosk writes them from its settings. The kiosk user's name counts
+// without the automatic log-on too: the kiosk session is then that user's session.
 LogonChoice ChoiceFromSettings(const std::string& file) {
   if (!ReadSettings(file, SettingsWrites::ReadOnly)) throw std::runtime_error("settings file not found: " + file);
   const TSettings& settings = orbeta::Settings;
-  return {settings.AutomaticLogin, settings.AutomaticLogin ? settings.KioskUserName : std::string(),
-          settings.AppAsFront};
+  return {settings.AutomaticLogin, settings.KioskUserName, settings.AppAsFront};
 }
 
 LogonChoice SessionChoice(const SessionOptions& options) {

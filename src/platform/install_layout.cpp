@@ -74,10 +74,9 @@ bool SeedWindowsDirectory() {
 
 std::string LocalPageFile(std::string_view address) {
   constexpr std::string_view kPrefix = "orbeta://";
-  if (address.size() < kPrefix.size() ||
-      !std::equal(kPrefix.begin(), kPrefix.end(), address.begin(),
-                  [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; }))
-    return {};
+  std::string scheme(address.substr(0, kPrefix.size()));
+  for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (scheme != kPrefix) return {};
   std::string_view rest = address.substr(kPrefix.size());
   rest = rest.substr(0, rest.find_first_of("?#"));
   const std::size_t slash = rest.find('/');
