@@ -8,11 +8,6 @@ include(GNUInstallDirs)
 
 set(ORBETA_PROGRAM_DIR lib/orbeta)
 set(ORBETA_DATA_DIR ${CMAKE_INSTALL_DATADIR}/orbeta)
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set(ORBETA_CONFIG_DIR /etc/orbeta)
-else()
-  set(ORBETA_CONFIG_DIR ${CMAKE_INSTALL_SYSCONFDIR}/orbeta)
-endif()
 
 set(ORBETA_FOLDER_PROGRAMS orbeta orbeta-admin)
 if(TARGET orbeta-session)
@@ -25,14 +20,22 @@ install(TARGETS orbeta-send orbeta-dict RUNTIME DESTINATION ${CMAKE_INSTALL_BIND
 install(FILES ${ORBETA_DICTIONARY} DESTINATION ${ORBETA_DATA_DIR})
 install(FILES ${ORBETA_HELP_PAGES} DESTINATION ${ORBETA_DATA_DIR}/help)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/pages DESTINATION ${ORBETA_DATA_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/data/kiosk/Orbeta.ini ${CMAKE_SOURCE_DIR}/data/kiosk/Orbeta.edn
-  ${CMAKE_SOURCE_DIR}/data/kiosk/Orbeta.key DESTINATION ${ORBETA_CONFIG_DIR})
+# The default configuration goes to /etc/orbeta for the prefix /usr, else to <prefix>/etc/orbeta,
+# decided when installing, as the prefix may be given then (cmake --install --prefix).
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(config /etc/orbeta)
+  else()
+    set(config \"\${CMAKE_INSTALL_PREFIX}/etc/orbeta\")
+  endif()
+  file(INSTALL ${CMAKE_SOURCE_DIR}/data/kiosk/Orbeta.ini ${CMAKE_SOURCE_DIR}/data/kiosk/Orbeta.edn
+    ${CMAKE_SOURCE_DIR}/data/kiosk/Orbeta.key DESTINATION \"\${config}\")")
 install(FILES ${CMAKE_SOURCE_DIR}/data/session/orbeta.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/xsessions)
 
 # Relative links, so that the tree works wherever it is unpacked.
 function(orbeta_install_link link target)
   install(CODE "
-    set(link \"\$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${link}\")
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${link}\")
     get_filename_component(folder \"\${link}\" DIRECTORY)
     file(MAKE_DIRECTORY \"\${folder}\")
     file(REMOVE \"\${link}\")

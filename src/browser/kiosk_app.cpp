@@ -37,15 +37,13 @@ void KioskApp::StartUp(TMainForm& window) {
     const auto screen = window.get_screen();
     window.move(0, 0);
     window.set_default_size(screen->get_width(), screen->get_height());
-    ::chdir(ProgramDirectory().c_str());
+    ::chdir(WorkingDirectory().c_str());
     const ProxySettings proxy = ReadProxy();
     DownloadInfos.UseProxy = proxy.useProxy;
     DownloadInfos.ProxyHost = proxy.host;
     DownloadInfos.ProxyPort = proxy.port;
     window.DictionaryLoader().SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
     window.DictionaryLoader().SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
-    // An installed kiosk whose user has no settings yet starts from the default configuration.
-    if (SeedWindowsDirectory()) LogEvent("default configuration copied from " + DefaultConfigurationDirectory());
     SettingsFile = GetSettingsFile();
     LogEvent("kiosk started with the settings file " + SettingsFile);
     ReadSettings(SettingsFile);

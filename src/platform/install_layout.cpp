@@ -54,6 +54,8 @@ std::string DefaultConfigurationDirectory() {
   return (path / "etc" / "orbeta").string();
 }
 
+std::string WorkingDirectory() { return InstalledPrefix().empty() ? ProgramDirectory() : WindowsDirectory(); }
+
 bool SeedWindowsDirectory() {
   const std::string defaults = DefaultConfigurationDirectory();
   const std::string target = WindowsDirectory();

@@ -24,6 +24,10 @@ std::string StateDirectory();
 // kiosk does not run installed.
 std::string DefaultConfigurationDirectory();
 
+// The kiosk's working folder, where names without a folder in its settings (the site list's)
+// are found and saved: the program folder, or installed, the Windows directory.
+std::string WorkingDirectory();
+
 // When the Windows directory has no settings file and a default configuration exists, copies
 // the files at the top of the default configuration into it (made if needed). True when it
 // copied; a failure leaves the settings file missing, as it was.

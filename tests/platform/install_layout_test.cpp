@@ -46,11 +46,14 @@ TEST(InstallLayout, FoldersFollowWhereTheProgramRuns) {
     EXPECT_EQ(InstalledPrefix(), "");
     EXPECT_EQ(StateDirectory(), dir.File("build/bin"));
     EXPECT_EQ(DefaultConfigurationDirectory(), "");
+    EXPECT_EQ(WorkingDirectory(), dir.File("build/bin"));
   }
   {
     ScopedEnv program("ORBETA_HOME", dir.File("root/usr/lib/orbeta"));
     EXPECT_EQ(InstalledPrefix(), dir.File("root/usr"));
     EXPECT_EQ(DefaultConfigurationDirectory(), dir.File("root/etc/orbeta"));
+    ScopedEnv windir("WINDIR", dir.File("config"));
+    EXPECT_EQ(WorkingDirectory(), dir.File("config"));
     EXPECT_EQ(StateDirectory(), dir.File(".local/state/orbeta"));
     EXPECT_TRUE(fs::is_directory(StateDirectory()));
     ScopedEnv explicitState("ORBETA_STATE", "/var/lib/orbeta");
