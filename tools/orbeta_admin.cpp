@@ -11,6 +11,7 @@
 #include "admin/admin_password.h"
 #include "app/settings.h"
 #include "app/settings_report.h"
+#include "kiosk/auto_logon.h"
 #include "kiosk/launcher.h"
 #include "language/dictionary_loader.h"
 #include "lists/grid_file.h"
@@ -38,6 +39,9 @@ constexpr char kUsage[] =
     "       orbeta-admin password set < FILE\n"
     "       orbeta-admin list dump FILE.edn\n"
     "       orbeta-admin list export FILE.edn OUT.html|OUT.htm|OUT.txt\n"
+    "       orbeta-admin session install [--root DIR] [--user NAME] [--create-user]\n"
+    "                                    [--settings FILE | --registry DIR]\n"
+    "       orbeta-admin session remove [--root DIR]\n"
     "\n"
     "  settings  reads the settings file (default: the kiosk's own) as the kiosk does at\n"
     "            start-up, password store included (without writing anything), and prints\n"
@@ -52,7 +56,13 @@ constexpr char kUsage[] =
     "            from one run to the next. Nothing is started unless --run is given.\n"
     "  password  set: stores the first line of standard input as the administrator password,\n"
     "            as the kiosk stores it (the kiosk's default password stays in force until then)\n"
-    "  list      prints a site list, one row a line, cells TAB-separated; or exports it\n";
+    "  list      prints a site list, one row a line, cells TAB-separated; or exports it\n"
+    "  session   install (as root): turns the kiosk's log-on values into the automatic log-on\n"
+    "            of LightDM and GDM, with the Orbeta session as the kiosk user's session. The\n"
+    "            values are those the kiosk writes from its settings (default: the default\n"
+    "            configuration, ROOT/etc/orbeta/Orbeta.ini), or those it wrote in a registry store\n"
+    "            (--registry DIR); --user NAME logs NAME on automatically; --create-user creates\n"
+    "            the user when missing. remove: undoes exactly what install did\n";
 
 // Errors the administrator made in the call: usage and exit status 2.
 struct UsageError : std::invalid_argument {
@@ -248,9 +258,70 @@ int PasswordCommand(const Arguments& args) {
   return 0;
 }
 
+struct SessionOptions {
+  std::string root = "/", user, settings, registry;
+  bool createUser = false;
+};
+
+SessionOptions ParseSession(const Arguments& args, bool install) {
+  SessionOptions options;
+  std::map<std::string, std::string*> valued = {{"--root", &options.root}};
+  if (install)
+    valued.insert({{"--user", &options.user}, {"--settings", &options.settings}, {"--registry", &options.registry}});
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (install && args[i] == "--create-user") {
+      options.createUser = true;
+    } else if (auto value = valued.find(args[i]); value != valued.end() && i + 1 < args.size()) {
+      *value->second = args[++i];
+    } else {
+      throw UsageError("unknown or incomplete option " + args[i]);
+    }
+  }
+  if (!options.settings.empty() && !options.registry.empty())
+    throw UsageError("give --settings or --registry, not both");
+  return options;
+}
+
+// The log-on values as the kiosk writes them from its settings.
+// The log-on values as the kiosk writes them from its settings. The kiosk user's name counts
+// without the automatic log-on too: the kiosk session is then that user's session.
+LogonChoice ChoiceFromSettings(const std::string& file) {
+  if (!ReadSettings(file, SettingsWrites::ReadOnly)) throw std::runtime_error("settings file not found: " + file);
+  const TSettings& settings = orbeta::Settings;
+  return {settings.AutomaticLogin, settings.KioskUserName, settings.AppAsFront};
+}
+
+LogonChoice SessionChoice(const SessionOptions& options) {
+  LogonChoice choice;
+  if (!options.registry.empty()) {
+    ::setenv("ORBETA_REGISTRY", options.registry.c_str(), 1);
+    choice = LogonChoiceFromRegistry();
+  } else {
+    // The configuration every new kiosk user starts with, on the system being set up.
+    const std::string standard = JoinPath(options.root, "etc/orbeta/Orbeta.ini");
+    choice = ChoiceFromSettings(options.settings.empty() ? standard : options.settings);
+  }
+  if (!options.user.empty()) {
+    choice.automatic = true;
+    choice.user = options.user;
+  }
+  return choice;
+}
+
+int SessionCommand(const Arguments& args) {
+  if (args.empty() || (args[0] != "install" && args[0] != "remove"))
+    throw UsageError("session takes install or remove");
+  const SessionOptions options = ParseSession(args, args[0] == "install");
+  const std::vector<std::string> done =
+      args[0] == "install" ? InstallKioskSession({options.root, SessionChoice(options), options.createUser})
+                           : RemoveKioskSession(options.root);
+  for (const std::string& line : done) std::cout << line << "\n";
+  return 0;
+}
+
 const std::map<std::string, std::function<int(const Arguments&)>> kCommands = {
     {"password", PasswordCommand}, {"settings", SettingsCommand}, {"host", HostCommand},
-    {"explain", ExplainCommand},   {"list", ListCommand},
+    {"explain", ExplainCommand},   {"list", ListCommand},         {"session", SessionCommand},
 };
 
 }  // namespace

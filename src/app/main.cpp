@@ -11,11 +11,14 @@
 #include "browser/main_window.h"
 #include "browser/splash_window.h"
 #include "lists/download.h"
+#include "platform/install_layout.h"
 #include "platform/paths.h"
 
 int main(int argc, char** argv) {
   // The kiosk's lock and input filter work on an X11 session.
   ::setenv("GDK_BACKEND", "x11", 1);
+  // An installed kiosk whose user has no settings yet starts from the default configuration.
+  orbeta::SeedWindowsDirectory();
   // Without its settings the kiosk does not start; it says which file it missed.
   orbeta::SettingsFile = orbeta::GetSettingsFile();
   if (!orbeta::FileExists(orbeta::SettingsFile)) {

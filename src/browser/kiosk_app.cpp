@@ -16,6 +16,7 @@
 #include "lists/list_loading.h"
 #include "navigation/visit_log.h"
 #include "platform/event_log.h"
+#include "platform/install_layout.h"
 #include "platform/paths.h"
 
 namespace orbeta {
@@ -36,7 +37,7 @@ void KioskApp::StartUp(TMainForm& window) {
     const auto screen = window.get_screen();
     window.move(0, 0);
     window.set_default_size(screen->get_width(), screen->get_height());
-    ::chdir(ProgramDirectory().c_str());
+    ::chdir(WorkingDirectory().c_str());
     const ProxySettings proxy = ReadProxy();
     DownloadInfos.UseProxy = proxy.useProxy;
     DownloadInfos.ProxyHost = proxy.host;

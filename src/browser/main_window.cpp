@@ -28,6 +28,7 @@
 #include "navigation/mail_handoff.h"
 #include "navigation/visit_log.h"
 #include "platform/codepage.h"
+#include "platform/install_layout.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/x11_dock.h"
@@ -126,7 +127,7 @@ void TMainForm::ConnectBrowser() {
   // A page may not close the kiosk's browser, and no menu of the engine is shown.
   wb_.WindowClosing = [](bool& cancel) { cancel = true; };
   wb_.ContextMenu = [](int, int, bool& cancel) { cancel = true; };
-  wb_.SetDownloadFolder(JoinPath(ProgramDirectory(), "downloads"));
+  wb_.SetDownloadFolder(JoinPath(StateDirectory(), "downloads"));
 }
 
 void TMainForm::LoadImages() {

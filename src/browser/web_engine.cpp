@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser/local_pages.h"
 #include "browser/page_script.h"
 #include "kiosk/kiosk_setup.h"
 #include "platform/codepage.h"
@@ -29,7 +30,9 @@ constexpr const char* kMessageChannel = "orbeta";
 WebKitWebContext* SharedContext() {
   static WebKitWebContext* context = [] {
     g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
-    return webkit_web_context_new_with_website_data_manager(data);
+    WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(data);
+    ServeLocalPages(made);
+    return made;
   }();
   return context;
 }

@@ -10,6 +10,7 @@
 #include "lists/keyword_list.h"
 #include "lists/list_state.h"
 #include "lists/site_list.h"
+#include "platform/install_layout.h"
 #include "platform/paths.h"
 
 namespace orbeta {
@@ -50,7 +51,7 @@ void ReadSiteGrid(const std::string& path) {
   }
 }
 
-// The five steps of a remote load: download into the program's folder, read that copy, or
+// The five steps of a remote load: download into the kiosk's state folder, read that copy, or
 // read the file named before.
 void LoadList(std::string& currentFile, const char* downloadName, const std::string& address, bool (*read)()) {
   if (!Settings.UseRemoteSitesFile) {
@@ -58,7 +59,7 @@ void LoadList(std::string& currentFile, const char* downloadName, const std::str
     return;
   }
   const std::string remembered = currentFile;
-  const std::string target = JoinPath(ProgramDirectory(), downloadName);
+  const std::string target = JoinPath(StateDirectory(), downloadName);
   if (!DownloadToFile(target, address)) {
     read();
     return;

@@ -14,6 +14,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
+#include "platform/install_layout.h"
 #include "platform/paths.h"
 
 namespace orbeta {
@@ -84,7 +85,7 @@ void SortLines(std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string VisitLogFile() { return ResolveFileName(JoinPath(ProgramDirectory(), "Orbeta.log")); }
+std::string VisitLogFile() { return ResolveFileName(JoinPath(StateDirectory(), "Orbeta.log")); }
 
 std::chrono::year_month_day LocalToday() {
   const std::time_t now = std::time(nullptr);

@@ -1,0 +1,221 @@
+// orbeta-admin session install and remove against a root folder of the test's own: the display
+// managers' files it writes, byte for byte, and a removal that leaves the tree as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "platform/registry.h"
+#include "support/test_support.h"
+
+namespace orbeta {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::RunProgram;
+using test::TempDir;
+using test::WriteFile;
+
+using Tree = std::map<std::string, std::string>;  // path under the root -> bytes ("<dir>" for folders)
+
+constexpr char kLightDm[] = "etc/lightdm/lightdm.conf.d/60-orbeta-kiosk.conf";
+constexpr char kGdm[] = "etc/gdm3/daemon.conf";
+constexpr char kAccounts[] = "var/lib/AccountsService/users/kiosk";
+
+// GDM's configuration as Debian ships it, with one key already set.
+constexpr char kGdmBefore[] =
+    "# GDM configuration storage\n"
+    "\n"
+    "[daemon]\n"
+    "AutomaticLogin = someone\n"
+    "# Enabling automatic login\n"
+    "#  AutomaticLoginEnable = true\n"
+    "\n"
+    "[security]\n";
+constexpr char kGdmAfter[] =
+    "# GDM configuration storage\n"
+    "\n"
+    "[daemon]\n"
+    "AutomaticLoginEnable=true\n"
+    "AutomaticLogin=kiosk\n"
+    "# Enabling automatic login\n"
+    "#  AutomaticLoginEnable = true\n"
+    "\n"
+    "[security]\n";
+constexpr char kHeader[] = "# Written by orbeta-admin session install; orbeta-admin session remove takes it away.\n";
+
+Tree Snapshot(const std::string& root) {
+  Tree tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string path = fs::relative(entry.path(), root).string();
+    // The account tools keep their own copies of the files they change ("passwd-").
+    if (path.ends_with("-")) continue;
+    tree[path] = entry.is_directory() ? "<dir>" : ReadFile(entry.path().string());
+  }
+  return tree;
+}
+
+// A system with LightDM, GDM and AccountsService, the user "kiosk", and the default
+// configuration's log-on settings.
+class SessionInstall : public ::testing::Test {
+ protected:
+  SessionInstall() {
+    fs::create_directories(root_ + "/etc/lightdm");
+    fs::create_directories(root_ + "/etc/gdm3");
+    fs::create_directories(root_ + "/var/lib/AccountsService/users");
+    WriteFile(root_ + "/" + kGdm, kGdmBefore);
+    WriteFile(root_ + "/etc/passwd", "root:x:0:0:root:/root:/bin/bash\nkiosk:x:1000:1000::/home/kiosk:/bin/sh\n");
+    WriteFile(root_ + "/etc/group", "root:x:0:\nkiosk:x:1000:\n");
+    WriteFile(root_ + "/etc/shadow", "root:*:19000:0:99999:7:::\nkiosk:!:19000:0:99999:7:::\n");
+    WriteFile(root_ + "/etc/gshadow", "root:*::\nkiosk:!::\n");
+    Settings("1", "1", "kiosk");
+  }
+
+  void Settings(const std::string& automatic, const std::string& front, const std::string& user) {
+    fs::create_directories(root_ + "/etc/orbeta");
+    WriteFile(root_ + "/etc/orbeta/Orbeta.ini", "[Kiosk mode]\r\nAutomatic Login=" + automatic +
+                                                    "\r\nUsername Kiosk=" + user + "\r\nAppAsFront=" + front + "\r\n");
+  }
+
+  test::CommandResult Session(std::vector<std::string> args) {
+    args.insert(args.begin(), {"session"});
+    args.insert(args.begin() + 2, {"--root", root_});
+    return RunProgram("orbeta-admin", args);
+  }
+
+  TempDir dir_;
+  std::string root_ = dir_.File("root");
+};
+
+// Each mix of log-on values gives its files; a removal gives back the tree as it was.
+TEST_F(SessionInstall, WritesTheDisplayManagersFilesAndRemovesThemExactly) {
+  const std::string lightDmKiosk =
+      std::string(kHeader) + "[Seat:*]\nautologin-user=kiosk\nautologin-user-timeout=0\nautologin-session=orbeta\n";
+  const std::string lightDmDesktop =
+      std::string(kHeader) + "[Seat:*]\nautologin-user=kiosk\nautologin-user-timeout=0\n";
+  const std::string accounts = "[User]\nXSession=orbeta\nSession=orbeta\n";
+  struct Case {
+    const char* automatic;
+    const char* front;
+    std::vector<std::string> options;
+    std::map<std::string, std::string> written;  // every file that differs afterwards
+  };
+  const std::vector<Case> cases = {
+      {"1", "1", {}, {{kLightDm, lightDmKiosk}, {kGdm, kGdmAfter}, {kAccounts, accounts}}},
+      // The desktop stays the shell: the automatic log-on only, into the usual session.
+      {"1", "0", {}, {{kLightDm, lightDmDesktop}, {kGdm, kGdmAfter}}},
+      // No automatic log-on: the kiosk session is the user's session when the user logs on.
+      {"0", "1", {}, {{kAccounts, accounts}}},
+      // --user asks for the automatic log-on of that user whatever the settings say.
+      {"0", "1", {"--user", "kiosk"}, {{kLightDm, lightDmKiosk}, {kGdm, kGdmAfter}, {kAccounts, accounts}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("Automatic Login=") + c.automatic + " AppAsFront=" + c.front);
+    Settings(c.automatic, c.front, "kiosk");
+    const Tree before = Snapshot(root_);
+    std::vector<std::string> args{"install"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto install = Session(args);
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+
+    const Tree after = Snapshot(root_);
+    for (const auto& [path, bytes] : before) {
+      if (bytes == "<dir>" || c.written.contains(path)) continue;
+      EXPECT_EQ(after.at(path), bytes) << path;
+    }
+    for (const auto& [path, bytes] : c.written) {
+      ASSERT_TRUE(after.contains(path)) << path;
+      EXPECT_EQ(after.at(path), bytes) << path;
+    }
+
+    const auto remove = Session({"remove"});
+    ASSERT_EQ(remove.exitCode, 0) << remove.err;
+    EXPECT_EQ(Snapshot(root_), before);
+  }
+}
+
+// Refusals change nothing: no values asking for anything, an unknown or invalid user, no
+// display manager, a second installation, a removal with nothing installed.
+TEST_F(SessionInstall, RefusesWithoutChangingAnything) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"neither log-on nor kiosk session", [&] { Settings("0", "0", "kiosk"); }, {"install"}},
+      {"unknown user", [&] { Settings("1", "1", "visitor"); }, {"install"}},
+      {"invalid user", [] {}, {"install", "--user", "Bad Name"}},
+      {"root", [] {}, {"install", "--user", "root"}},
+      {"no display manager",
+       [&] {
+         fs::remove_all(root_ + "/etc/lightdm");
+         fs::remove_all(root_ + "/etc/gdm3");
+       },
+       {"install"}},
+      {"nothing installed", [] {}, {"remove"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    const Tree before = Snapshot(root_);
+    const auto result = Session(c.args);
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_FALSE(result.err.empty());
+    EXPECT_EQ(Snapshot(root_), before);
+  }
+}
+
+// A second installation is refused until the first is removed; a file changed since the
+// installation is left as it is by the removal, the others go back.
+TEST_F(SessionInstall, KeepsOneInstallationAndLeavesFilesChangedSince) {
+  const Tree before = Snapshot(root_);
+  ASSERT_EQ(Session({"install"}).exitCode, 0);
+  const Tree installed = Snapshot(root_);
+  EXPECT_EQ(Session({"install"}).exitCode, 1);
+  EXPECT_EQ(Snapshot(root_), installed);
+
+  WriteFile(root_ + "/" + kLightDm, "[Seat:*]\nautologin-user=someone-else\n");
+  const auto remove = Session({"remove"});
+  ASSERT_EQ(remove.exitCode, 0) << remove.err;
+  EXPECT_NE(remove.out.find("left /" + std::string(kLightDm)), std::string::npos) << remove.out;
+  EXPECT_EQ(ReadFile(root_ + "/" + kLightDm), "[Seat:*]\nautologin-user=someone-else\n");
+  EXPECT_EQ(ReadFile(root_ + "/" + kGdm), kGdmBefore);
+  EXPECT_FALSE(fs::exists(root_ + "/" + kAccounts));
+  EXPECT_FALSE(fs::exists(root_ + "/var/lib/orbeta"));
+  EXPECT_EQ(Session({"install"}).exitCode, 0) << "a removal ends the installation";
+}
+
+// The values the kiosk wrote in its registry store, and a user created for the kiosk and
+// deleted with its group and home by the removal.
+TEST_F(SessionInstall, TakesTheRegistryValuesAndCreatesTheUserWhenAsked) {
+  const std::string registry = dir_.File("registry");
+  {
+    test::ScopedEnv store("ORBETA_REGISTRY", registry);
+    reg::Key key;
+    ASSERT_EQ(reg::Key::Open(reg::Root::LocalMachine, kWinlogonKey, true, key), reg::kSuccess);
+    key.WriteString("AutoAdminLogon", "1");
+    key.WriteString("DefaultUserName", "visitor");
+    key.WriteString("Shell", "/usr/lib/orbeta/orbeta");
+  }
+  fs::create_directories(root_ + "/home");
+  const Tree before = Snapshot(root_);
+  const auto install = Session({"install", "--registry", registry, "--create-user"});
+  ASSERT_EQ(install.exitCode, 0) << install.err;
+  EXPECT_NE(ReadFile(root_ + "/etc/passwd").find("\nvisitor:"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(root_ + "/home/visitor"));
+  EXPECT_NE(ReadFile(root_ + "/" + kLightDm).find("autologin-user=visitor\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(root_ + "/var/lib/AccountsService/users/visitor"));
+
+  const auto remove = Session({"remove"});
+  ASSERT_EQ(remove.exitCode, 0) << remove.err;
+  EXPECT_EQ(Snapshot(root_), before);
+}
+
+}  // namespace
+}  // namespace orbeta
