@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "language/dictionary.h"
 #include "lists/add_site_dialog.h"
 #include "lists/keyword_editor.h"
+#include "lists/site_editor.h"
 #include "lists/site_list.h"
 #include "support/message_boxes.h"
 
@@ -141,6 +143,58 @@ TEST_F(AdminCommandsTest, AKeywordFileThatCannotBeWrittenLeavesTheEditorOpen) {
   test::ResetMessageBoxAnswers();
   EXPECT_EQ(titles, std::vector<std::string>{"Error"});
   EXPECT_TRUE(window->get_mapped());
+}
+
+TEST_F(AdminCommandsTest, F9OpensTheSiteListEditorOnTheCurrentList) {
+  auto window = OpenUnlocked();
+  WhileOpen<TFEdSite>([&] { Press(*window, GDK_KEY_F9, GdkModifierType(0)); },
+                      [&](TFEdSite& editor) {
+                        EXPECT_EQ(editor.get_title(), "Site list editor [" + dir_.File("sites.edn") + "]");
+                        editor.QuitClick();
+                      });
+}
+
+// Ctrl+click on a site opens the editor there; a row deleted and the editor closed without
+// saving still leaves a sites grid that shows the rows it opens.
+TEST_F(AdminCommandsTest, CtrlClickEditsTheSiteAndTheGridFollowsTheRows) {
+  auto window = OpenUnlocked();
+  window->ShowSitesPanel();
+  GridWidget& grid = window->SitesGrid();
+  ASSERT_TRUE(RunUntil([&] {
+    return grid.View().get_bin_window() && grid.ShownRows().size() == 2 && grid.View().get_allocated_height() > 48;
+  }));
+  const int council = grid.ShownRows()[1];
+  ASSERT_EQ(SiteList.Cell(SiteRecord::Name, council), "Council");
+  Gdk::Rectangle cell;
+  grid.View().get_cell_area(Gtk::TreeModel::Path(std::to_string(1)), *grid.View().get_column(1), cell);
+  int x = 0, y = 0;
+  grid.View().get_bin_window()->get_origin(x, y);
+  test::AnswerMessageBoxes([](const std::string&, const std::string& text) {
+    return text.find("Delete") != std::string::npos ? ModalResult::Yes : ModalResult::No;
+  });
+  // The editor runs its own loop: a watch drives it from inside that loop once it shows.
+  bool driven = false;
+  auto watch = Glib::signal_timeout().connect(
+      [&] {
+        TFEdSite* editor = OpenWindowOf<TFEdSite>();
+        if (!editor) return true;
+        EXPECT_EQ(SiteList.Cell(SiteRecord::Name, editor->Grid().CursorRow()), "Council");
+        for (int row = 1; row < SiteList.RowCount(); ++row)
+          if (SiteList.Cell(SiteRecord::Name, row) == "Town library") editor->Grid().SelectRow(row, 0);
+        editor->DeleteRowClick();
+        editor->QuitClick();
+        driven = true;
+        return false;
+      },
+      50);
+  const std::string at = std::to_string(x + cell.get_x() + cell.get_width() / 2) + " " +
+                         std::to_string(y + cell.get_y() + cell.get_height() / 2);
+  ASSERT_EQ(std::system(("xdotool mousemove --sync " + at + " keydown ctrl click 1 keyup ctrl").c_str()), 0);
+  EXPECT_TRUE(RunUntil([&] { return driven; }));
+  watch.disconnect();
+  test::ResetMessageBoxAnswers();
+  ASSERT_TRUE(RunUntil([&] { return grid.ShownRows().size() == 1; }));
+  EXPECT_EQ(SiteList.Cell(SiteRecord::Name, grid.ShownRows()[0]), "Council");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,7 +53,11 @@ double ShareOfColour(GdkPixbuf* picture, unsigned colour) {
 TEST(InstalledKiosk, SessionStartsANewUserOnTheWelcomePageLocked) {
   TempDir dir;
   const std::string root = dir.File("root"), home = dir.File("home");
-  {
+  // The Debian package when the test command built one (ORBETA_DEB), else this build's install.
+  if (const char* deb = std::getenv("ORBETA_DEB"); deb && *deb) {
+    const Ran unpack = RunToEnd({"dpkg-deb", "-x", deb, root}, dir);
+    ASSERT_EQ(unpack.exitCode, 0) << unpack.out << unpack.err;
+  } else {
     ScopedEnv destdir("DESTDIR", root);
     const Ran install = RunToEnd({"cmake", "--install", std::string(ORBETA_BIN_DIR) + "/..", "--prefix", "/usr"}, dir);
     ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
