@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <set>
 #include <utility>
 
 #include "language/message_dialog.h"
@@ -14,6 +15,8 @@ namespace {
 struct Answering {
   std::function<ModalResult(const std::string&, const std::string&)> answer;
   sigc::connection watch;
+  // Boxes whose click waits for its idle: the watch's next turns leave them alone.
+  std::set<TMessageBox*> clicking;
 };
 
 Answering& State() {
@@ -24,7 +27,9 @@ Answering& State() {
 // The click runs from an idle of its own: what the button starts (another box, say) may run a
 // loop, and the watch must go on meanwhile.
 void Click(TMessageBox* shown, ModalResult result) {
+  State().clicking.insert(shown);
   Glib::signal_idle().connect_once([shown, result] {
+    State().clicking.erase(shown);
     TMessageBox* still = nullptr;  // the box may be gone by now
     for (Gtk::Window* window : Gtk::Window::list_toplevels())
       if (window == shown) still = shown;
@@ -45,7 +50,7 @@ void Click(TMessageBox* shown, ModalResult result) {
 bool AnswerShownBoxes() {
   for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
     auto* box = dynamic_cast<TMessageBox*>(window);
-    if (!box || !box->get_visible() || box->ClosePending()) continue;
+    if (!box || !box->get_visible() || box->ClosePending() || State().clicking.count(box)) continue;
     const ModalResult result = State().answer(Utf8ToCp1252(box->get_title().raw()), Utf8ToCp1252(box->Text().raw()));
     Click(box, result);
     return true;  // one box per turn: the click may close or open others
