@@ -13,6 +13,8 @@
 
 namespace orbeta {
 
+class TDictionaryLoader;
+
 // What the administrator's windows ask of the main window.
 struct AdminCommandHooks {
   std::function<void()> applySettings, applyLockState, rebuildLaunchMenu;
@@ -20,6 +22,9 @@ struct AdminCommandHooks {
   std::function<void(int topic)> showHelp;
   std::function<void(const std::string& text)> showStatus;
   std::function<std::vector<Glib::RefPtr<Gdk::Pixbuf>>()> siteImages;
+  // The window's dictionary loader, whose language follows the language in use when the
+  // languages editor renumbers it.
+  TDictionaryLoader* dictionaryLoader = nullptr;
 };
 
 class AdminCommands {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <filesystem>
 #include <string>
 
 #include "admin/admin_password.h"
@@ -10,6 +11,9 @@
 #include "admin/settings_dialog.h"
 #include "browser/main_window_fixture.h"
 #include "language/dictionary.h"
+#include "language/language_list.h"
+#include "language/languages_editor.h"
+#include "language/languages_editor_dialogs.h"
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
 #include "support/widget_search.h"
@@ -54,6 +58,68 @@ class SettingsCommandTest : public MainWindowTest {
   }
   static constexpr int kPrintCaption = 107;
 };
+
+// The languages editor from the settings dialog, over a copy of the dictionary file.
+class LanguagesCommandTest : public SettingsCommandTest {
+ protected:
+  ~LanguagesCommandTest() override {
+    Dictionary().LoadFromFile(std::string(ORBETA_BIN_DIR) + "/Orbeta.stm");
+    Dictionary().SelectLanguage(2);
+  }
+  std::unique_ptr<TMainForm> OpenOnACopy() {
+    auto window = OpenUnlocked();
+    std::filesystem::copy_file(std::string(ORBETA_BIN_DIR) + "/Orbeta.stm", dir_.File("Orbeta.stm"));
+    Dictionary().SetFileName(dir_.File("Orbeta.stm"));
+    return window;
+  }
+  // "Edit languages..." on the settings dialog's language page, and `drive` on the editor.
+  static void EditLanguagesFrom(Tfparams& dialog, const std::function<void(TMultiLanguageForm&)>& drive) {
+    dialog.Pages().set_current_page(5);
+    EXPECT_TRUE(WhileOpen<TMultiLanguageForm>([&] { dialog.WidgetAs<Gtk::Button>("btn_editlng").clicked(); }, drive));
+  }
+};
+
+TEST_F(LanguagesCommandTest, EditLanguagesOpensTheEditor) {
+  auto window = OpenOnACopy();
+  Configure(*window, [](Tfparams& dialog) {
+    EXPECT_TRUE(dialog.Widget("btn_editlng").is_visible());
+    EditLanguagesFrom(dialog, [](TMultiLanguageForm& editor) {
+      EXPECT_EQ(editor.get_title(), "Orbeta Languages editor");
+      editor.QuitbtnClick();
+    });
+    dialog.Close(ModalResult::Cancel);
+  });
+}
+
+// German in use (language 3): French deleted, German becomes language 2 everywhere at once,
+// and the settings dialog's OK stores 2.
+TEST_F(LanguagesCommandTest, DeletingALanguageBelowTheOneInUseKeepsTheInterface) {
+  settings_.replace(settings_.find("Language=2"), 10, "Language=3");
+  auto window = OpenOnACopy();
+  const Glib::ustring german = window->Tools().HomeCaption();
+  ASSERT_EQ(Dictionary().ActiveLanguage(), 3);
+  Configure(*window, [](Tfparams& dialog) {
+    EditLanguagesFrom(dialog, [](TMultiLanguageForm& editor) {
+      EXPECT_TRUE(WhileOpen<TSelectLanguageForm>([&] { editor.DeleteBtnClick(); },
+                                                 [](TSelectLanguageForm& choose) {
+                                                   choose.LanguageCB().set_active(0);
+                                                   choose.OKBtn().clicked();
+                                                 }));
+      EXPECT_EQ(Dictionary().LanguageCount(), 2);
+      editor.SaveBtnClick();
+      editor.QuitbtnClick();
+    });
+    EXPECT_EQ(dialog.WidgetAs<TWsListBox>("SLanguages").SelectedLanguage(), 2);
+    dialog.btn_OkClick();
+  });
+  const IniFile ini(dir_.File("Orbeta.ini"));
+  EXPECT_EQ(ini.Read("Language", "Language"), "2");
+  EXPECT_EQ(ini.Read("Language", "CurrentLanguage"), "2");
+  EXPECT_EQ(Dictionary().ActiveLanguage(), 2);
+  EXPECT_EQ(window->DictionaryLoader().ActiveLanguage(), 2);
+  EXPECT_EQ(window->Tools().HomeCaption(), german);
+  EXPECT_EQ(Dictionary().GetText(3), "Deutsch");
+}
 
 TEST_F(SettingsCommandTest, OkWithoutAChangeLeavesWhatTheKioskReads) {
   auto window = OpenUnlocked();
