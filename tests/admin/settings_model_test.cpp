@@ -191,15 +191,12 @@ TEST_F(SettingsModelTest, LanguageChoiceCountsAtOk) {
 }
 
 // The shipped demo configuration carries every key the dialog writes, as the dialog writes
-// it: OK without a change leaves the file as it was, but for its line ends (the settings file
-// is written with CR LF).
+// it: OK without a change leaves the file byte for byte as it was.
 TEST_F(SettingsModelTest, OkWithoutChangesLeavesTheDemoConfigurationAsShipped) {
   const std::string shipped = ReadFile(std::string(ORBETA_SOURCE_DIR) + "/data/demo/Orbeta.ini");
   LoadKiosk(shipped);
   ConfirmUnchanged();
-  std::string written = ReadFile(SettingsFile);
-  std::erase(written, '\r');
-  EXPECT_EQ(written, shipped);
+  EXPECT_EQ(ReadFile(SettingsFile), shipped);
 }
 
 TEST_F(SettingsModelTest, ProgramListAddsAndRemoves) {
