@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "browser/error_report.h"
 #include "language/dictionary.h"
+#include "language/language_list.h"
 #include "language/message_dialog.h"
 #include "language/text_ids.h"
 #include "platform/codepage.h"
@@ -140,6 +141,16 @@ void Tfparams::RemoveProgramClick() {
       ModalResult::Yes)
     model_.RemoveProgram();
   ShowPrograms();
+}
+
+void Tfparams::EditLanguagesClick() {
+  if (!hooks_.editLanguages) return;
+  const int before = Settings.Language;
+  hooks_.editLanguages();
+  if (Settings.Language != before) model_.LanguageInUseMoved(Settings.Language);
+  auto& list = WidgetAs<TWsListBox>("SLanguages");
+  list.FillLanguages();
+  list.SetSelectedLanguage(Settings.Language);
 }
 
 void Tfparams::ExtensionsClick() {

@@ -40,6 +40,9 @@ class Tfparams : public ModalDialog {
   void ExtensionsClick();
   void AddProgramClick();
   void RemoveProgramClick();
+  // The languages editor; then the list shows the language in use, which the language fields
+  // take when the editor moved it to another number.
+  void EditLanguagesClick();
 
   // Widgets, by the name of their control ("IniPrint", "password", "edt_exename", ...).
   Gtk::Widget& Widget(const std::string& name) const;

@@ -258,6 +258,12 @@ void SettingsModel::ApplyLanguageChoice() {
   Text("IniCurrentLanguage").EditText(std::to_string(*chosenLanguage));
 }
 
+void SettingsModel::LanguageInUseMoved(int language) {
+  chosenLanguage.reset();
+  Text("IniLanguage").EditText(std::to_string(language));
+  Text("IniCurrentLanguage").EditText(std::to_string(language));
+}
+
 void SettingsModel::SetExtensions(const ExtensionLists& lists) {
   extensions_ = lists;
   Text("availableExtIni").EditText(JoinExtList(lists.available));

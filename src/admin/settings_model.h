@@ -89,6 +89,9 @@ class SettingsModel {
   // from the language in use (on leaving the list, and at OK).
   std::optional<int> chosenLanguage;
   void ApplyLanguageChoice();
+  // The language in use now has another number (a language below it was deleted): both
+  // language fields take it, and an earlier choice in the list is dropped.
+  void LanguageInUseMoved(int language);
 
   // The extension lists as the dialog will write them.
   const ExtensionLists& Extensions() const { return extensions_; }

@@ -6,19 +6,13 @@
 #include "browser/choosers.h"
 #include "browser/error_report.h"
 #include "language/dictionary.h"
+#include "language/language_list.h"
 #include "platform/codepage.h"
 
 namespace orbeta {
 namespace {
 
 Glib::ustring Caption(int id) { return Cp1252ToUtf8(Dictionary().GetText(id)); }
-
-// A language by its own name (entry n names language n).
-Glib::ustring LanguageName(int language) {
-  const int index = Dictionary().IndexOfNumber(language);
-  if (index < 0 || Dictionary().EntryAt(index).StringCount() < language) return std::to_string(language);
-  return Cp1252ToUtf8(Dictionary().EntryAt(index).String(language));
-}
 
 struct ProgramColumns : Gtk::TreeModelColumnRecord {
   ProgramColumns() {
@@ -291,12 +285,11 @@ void SettingsPages::BuildSystem(Builder& b) {
 void SettingsPages::BuildLanguages(Builder& b) {
   Gtk::Box& page = b.Page(512);
   page.pack_start(*Gtk::manage(new Gtk::Label(Caption(509), Gtk::ALIGN_START)), Gtk::PACK_SHRINK);
-  auto* list = Gtk::manage(new Gtk::ComboBoxText());
-  for (int language = 1; language <= Dictionary().LanguageCount(); ++language)
-    list->append(std::to_string(language), LanguageName(language));
-  list->set_active_id(std::to_string(Dictionary().ActiveLanguage()));
-  list->signal_changed().connect([list, &model = b.d_.model_] {
-    if (!list->get_active_id().empty()) model.chosenLanguage = std::stoi(list->get_active_id());
+  auto* list = Gtk::manage(new TWsListBox());
+  list->SetSelectedLanguage(Dictionary().ActiveLanguage());
+  // Every selection counts at once, so that OK takes it even when the list keeps the focus.
+  list->get_selection()->signal_changed().connect([list, &model = b.d_.model_] {
+    if (const int language = list->SelectedLanguage()) model.chosenLanguage = language;
   });
   list->signal_focus_out_event().connect(
       [&model = b.d_.model_](GdkEventFocus*) {
@@ -304,13 +297,13 @@ void SettingsPages::BuildLanguages(Builder& b) {
         return false;
       },
       false);
-  page.pack_start(*list, Gtk::PACK_SHRINK);
+  auto* frame = Gtk::manage(new Gtk::Frame());
+  frame->add(*list);
+  page.pack_start(*frame, Gtk::PACK_SHRINK);
   b.d_.widgets_["SLanguages"] = list;
   auto* buttons = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
   page.pack_start(*buttons, Gtk::PACK_SHRINK);
-  b.Button(*buttons, "btn_editlng", Caption(510), [&d = b.d_] {
-    if (d.hooks_.editLanguages) d.hooks_.editLanguages();
-  });
+  b.Button(*buttons, "btn_editlng", Caption(510), [&d = b.d_] { d.EditLanguagesClick(); });
   auto* grid = Gtk::manage(new Gtk::Grid());
   page.pack_start(*grid, Gtk::PACK_SHRINK);
   b.Items(*grid, {{Item::Check, "IniUserLng", 511}});

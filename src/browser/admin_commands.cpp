@@ -3,6 +3,7 @@
 #include "admin/settings_dialog.h"
 #include "app/window_messages.h"
 #include "language/dictionary.h"
+#include "language/languages_editor.h"
 #include "language/message_dialog.h"
 #include "language/text_ids.h"
 #include "lists/add_site_dialog.h"
@@ -35,8 +36,14 @@ AdminCommands::~AdminCommands() {
 }
 
 void AdminCommands::OptionsClick() {
-  OptionsDialogHooks hooks{SettingsDialogHooks{hooks_.applySettings, hooks_.applyLockState, hooks_.showHelp, {}},
-                           hooks_.rebuildLaunchMenu, hooks_.post};
+  // The languages editor opens over the settings dialog, the innermost modal window.
+  const auto editLanguages = [this] {
+    Gtk::Window* owner = ModalDialog::Innermost();
+    EditLanguages(owner ? *owner : window_, {hooks_.dictionaryLoader});
+  };
+  OptionsDialogHooks hooks{
+      SettingsDialogHooks{hooks_.applySettings, hooks_.applyLockState, hooks_.showHelp, editLanguages},
+      hooks_.rebuildLaunchMenu, hooks_.post};
   RunOptionsDialog(window_, hooks);
 }
 

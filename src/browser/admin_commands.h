@@ -16,6 +16,7 @@ namespace orbeta {
 
 class TFEdSite;
 struct SiteEditorResult;
+class TDictionaryLoader;
 
 // What the administrator's windows ask of the main window.
 struct AdminCommandHooks {
@@ -24,6 +25,9 @@ struct AdminCommandHooks {
   std::function<void(int topic)> showHelp;
   std::function<void(const std::string& text)> showStatus;
   std::function<std::vector<Glib::RefPtr<Gdk::Pixbuf>>()> siteImages;
+  // The window's dictionary loader, whose language follows the language in use when the
+  // languages editor renumbers it.
+  TDictionaryLoader* dictionaryLoader = nullptr;
 };
 
 class AdminCommands {

@@ -245,6 +245,7 @@ AdminCommandHooks TMainForm::AdminHooks() {
   hooks.showHelp = [this](int topic) { ShowHelp(topic); };
   hooks.showStatus = [this](const std::string& text) { SetStatusText(text, false); };
   hooks.siteImages = [this] { return siteImages_; };
+  hooks.dictionaryLoader = &dico_;
   return hooks;
 }
 

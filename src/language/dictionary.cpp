@@ -144,6 +144,10 @@ void TDictionary::SetText(std::int32_t number, std::string_view text) {
   Entry(number).SetString(activeLanguage_, text);
 }
 
+void TDictionary::SetTextIn(TLanguage language, std::int32_t number, std::string_view text) {
+  Entry(number).SetString(language, text);
+}
+
 int TChangeListeners::Add(std::function<void()> listener) {
   listeners_.emplace(++lastId_, std::move(listener));
   return lastId_;
@@ -209,19 +213,34 @@ void TDictionary::AddLanguage(TLanguage language) {
   listeners_.Notify();
 }
 
-void TDictionary::DeleteLanguage(TLanguage language) {
-  if (LanguageCount() < 2) return;
+bool TDictionary::RemoveLanguage(TLanguage language) {
+  if (LanguageCount() < 2) return false;
   if (language < 1 || language > LanguageCount()) throw EInvalidIndex();
   for (int i = 1; i <= EntryCount(); ++i) static_cast<TMultiLingualStr&>(entries_.At(i)).DeleteString(language);
+  return true;
+}
+
+void TDictionary::DeleteLanguage(TLanguage language) {
+  if (RemoveLanguage(language)) listeners_.Notify();
+}
+
+void TDictionary::DeleteLanguageKeepingActive(TLanguage language) {
+  if (!RemoveLanguage(language)) return;
+  if (language < activeLanguage_) --activeLanguage_;
+  activeLanguage_ = std::min(activeLanguage_, static_cast<TLanguage>(LanguageCount()));
   listeners_.Notify();
 }
 
 std::int32_t TDictionary::FindText(std::string_view text, bool caseSensitive) const {
-  if (text.empty()) return -1;
+  return FindTextIn(activeLanguage_, text, caseSensitive);
+}
+
+std::int32_t TDictionary::FindTextIn(TLanguage language, std::string_view text, bool caseSensitive) const {
+  if (text.empty() || language < 1 || language > LanguageCount()) return -1;
   const std::string wanted = caseSensitive ? std::string(text) : UpperCp1252(text);
   for (int i = 1; i <= EntryCount(); ++i) {
     const TMultiLingualStr& entry = EntryAt(i);
-    const std::string& candidate = entry.String(activeLanguage_);
+    const std::string& candidate = entry.String(language);
     const bool found = caseSensitive ? candidate.find(wanted) != std::string::npos
                                      : UpperCp1252(candidate).find(wanted) != std::string::npos;
     if (found) return entry.Number();

@@ -132,6 +132,9 @@ class TDictionary {
   std::string GetText(std::int32_t number) const;
   // Replaces the entry's text in the active language. EInvalidIndex for an absent number.
   void SetText(std::int32_t number, std::string_view text);
+  // The same in `language`, whatever the active language: EInvalidIndex also for a language
+  // the entry has no text in.
+  void SetTextIn(TLanguage language, std::int32_t number, std::string_view text);
   // The position of the first entry with the number, 0 when absent: a binary search while
   // the entries are known to be sorted, otherwise a scan.
   int IndexOfNumber(std::int32_t number) const;
@@ -170,10 +173,16 @@ class TDictionary {
   // with fewer than 2 languages. EInvalidIndex for a language that does not exist. The active
   // language is left as it is.
   void DeleteLanguage(TLanguage language);
+  // The same, but the active language keeps its texts: it moves down by one when the deleted
+  // language lay below it (and stays within the languages left), before the listeners hear.
+  void DeleteLanguageKeepingActive(TLanguage language);
   // The number of the first entry, in position order, whose active-language text contains
   // `text`; -1 when none does or `text` is empty. Without `caseSensitive`, both texts are
   // compared in upper case (Windows-1252 letters included).
   std::int32_t FindText(std::string_view text, bool caseSensitive) const;
+  // The same in `language`, whatever the active language; -1 also for a language that does
+  // not exist.
+  std::int32_t FindTextIn(TLanguage language, std::string_view text, bool caseSensitive) const;
 
   // Called after the active language changed, a file was loaded, or a language was added or
   // deleted: what shows the texts or the languages (a list of languages, say) takes them anew.
@@ -188,6 +197,8 @@ class TDictionary {
 
  private:
   TMultiLingualStr& Entry(std::int32_t number);
+  // Takes the language out of every entry; false (nothing done) with fewer than 2 languages.
+  bool RemoveLanguage(TLanguage language);
 
   std::string fileName_;
   TLanguage activeLanguage_ = 1;

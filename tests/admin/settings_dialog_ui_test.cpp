@@ -4,22 +4,31 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <filesystem>
+
 #include "admin/admin_password.h"
+#include "admin/extension_dialog.h"
 #include "admin/settings_texts.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/window_messages.h"
 #include "language/dictionary.h"
+#include "language/language_list.h"
+#include "language/text_ids.h"
+#include "navigation/url_analysis.h"
 #include "platform/codepage.h"
 #include "support/message_boxes.h"
 #include "support/test_support.h"
 #include "support/ui_pump.h"
+#include "support/widget_search.h"
 
 namespace orbeta {
 namespace {
 
 using namespace std::chrono_literals;
+using test::FindButton;
 using test::ReadFile;
+using test::WhileOpen;
 using test::WriteFile;
 
 class SettingsDialogTest : public ::testing::Test {
@@ -167,6 +176,114 @@ TEST_F(SettingsDialogTest, FailingApplyStillLocksAndFollowUpRuns) {
   EXPECT_GE(locked, 1);
   EXPECT_EQ(menus, 1);
   EXPECT_EQ(posted, std::vector<std::uint32_t>{WM_FILLGRID}) << "the sort of the apply moved the grid's rows";
+}
+
+TEST_F(SettingsDialogTest, TheLanguageChosenCountsAtOkWithoutLeavingTheList) {
+  Load("[Language]\nLanguage=2\nCurrentLanguage=2\n");
+  Run([](Tfparams& d) {
+    auto& list = d.WidgetAs<TWsListBox>("SLanguages");
+    EXPECT_EQ(list.SelectedLanguage(), 2);
+    d.Pages().set_current_page(5);
+    list.grab_focus();
+    list.SetSelectedLanguage(3);
+    d.btn_OkClick();
+  });
+  EXPECT_EQ(IniFile(SettingsFile).Read("Language", "Language"), "3");
+  EXPECT_EQ(IniFile(SettingsFile).Read("Language", "CurrentLanguage"), "3");
+}
+
+// The settings file found under another case is the file written; no second file appears.
+TEST_F(SettingsDialogTest, ASettingsFileInAnotherCaseIsTheFileWritten) {
+  std::filesystem::remove(SettingsFile);
+  const std::string upper = dir_.File("ORBETA.INI");
+  WriteFile(upper, "[Navigator Params]\nCan Print=1\n[Security]\nSecurity OFF=0\n");
+  test::ScopedEnv windir("WINDIR", dir_.path());
+  SettingsFile = GetSettingsFile();
+  ReadSettings(SettingsFile);
+  Run([](Tfparams& d) {
+    d.WidgetAs<Gtk::CheckButton>("IniPrint").set_active(false);
+    d.btn_OkClick();
+  });
+  EXPECT_EQ(IniFile(upper).Read("Navigator Params", "Can Print"), "0");
+  std::vector<std::string> settingsFiles;
+  for (const auto& file : std::filesystem::directory_iterator(dir_.path()))
+    if (Glib::ustring(file.path().extension().string()).lowercase() == ".ini")
+      settingsFiles.push_back(file.path().filename().string());
+  EXPECT_EQ(settingsFiles, std::vector<std::string>{"ORBETA.INI"});
+  EXPECT_FALSE(Settings.CanPrint);
+}
+
+// The extension dialog, driven by its buttons: an extension added goes to the end of the list
+// that OK writes; one holding the list's separator is refused; the settings dialog's Cancel
+// drops what the extension dialog did.
+class SettingsExtensionsTest : public SettingsDialogTest {
+ protected:
+  void SetUp() override {
+    SettingsDialogTest::SetUp();
+    Load(
+        "[Security]\nSecurity OFF=0\nAvailableExt=.txt;.doc\nAvailableExtCount=2\nForbiddenExt=.exe\n"
+        "ForbiddenExtCount=1\nAllowOnlyAvailable=1\n");
+  }
+  static Gtk::Button& Button(Gtk::Window& window, int text) {
+    Gtk::Button* button = FindButton(window, test::PlainCaption(Cp1252ToUtf8(Dictionary().GetText(text))));
+    if (!button) throw std::runtime_error("no button " + std::to_string(text));
+    return *button;
+  }
+  // Types `typed` into the add dialog of the available list and presses its OK.
+  static void AddAvailable(TF_ExtMgt& extensions, const std::string& typed, bool stays = false) {
+    EXPECT_TRUE(WhileOpen<TF_AddExt>([&] { Button(extensions, 202).clicked(); },
+                                     [&](TF_AddExt& ask) {
+                                       ask.Entry().set_text(typed);
+                                       Button(ask, text::kOk).clicked();
+                                       if (stays) {
+                                         EXPECT_TRUE(ask.IsOpen());
+                                         Button(ask, text::kCancel).clicked();
+                                       }
+                                     }));
+  }
+  void EditThenPress(Tfparams& d, const std::string& typed, int settingsButton) {
+    EXPECT_TRUE(WhileOpen<TF_ExtMgt>([&] { d.WidgetAs<Gtk::Button>("bbt_ext_mgt").clicked(); },
+                                     [&](TF_ExtMgt& extensions) {
+                                       AddAvailable(extensions, typed);
+                                       Button(extensions, text::kOk).clicked();
+                                     }));
+    if (settingsButton == text::kOk)
+      d.btn_OkClick();
+    else
+      d.Close(ModalResult::Cancel);
+  }
+};
+
+TEST_F(SettingsExtensionsTest, AnAddedExtensionIsWrittenAtOk) {
+  EXPECT_TRUE(HasRefusedFileType("http://host/notice.pdf"));
+  Run([&](Tfparams& d) { EditThenPress(d, " pdf ", text::kOk); });
+  EXPECT_EQ(IniFile(SettingsFile).Read("Security", "AvailableExt"), ".txt;.doc;.pdf");
+  EXPECT_EQ(IniFile(SettingsFile).Read("Security", "AvailableExtCount"), "3");
+  EXPECT_FALSE(HasRefusedFileType("http://host/notice.pdf"));
+}
+
+TEST_F(SettingsExtensionsTest, CancelOfTheSettingsDropsTheAddedExtension) {
+  const std::string before = ReadFile(SettingsFile);
+  Run([&](Tfparams& d) { EditThenPress(d, "pdf", text::kCancel); });
+  EXPECT_EQ(ReadFile(SettingsFile), before);
+  EXPECT_TRUE(HasRefusedFileType("http://host/notice.pdf"));
+  EXPECT_FALSE(HasRefusedFileType("http://host/notes.txt"));
+}
+
+TEST_F(SettingsExtensionsTest, AnExtensionHoldingTheSeparatorIsRefused) {
+  CollectBoxes();
+  Run([&](Tfparams& d) {
+    EXPECT_TRUE(WhileOpen<TF_ExtMgt>(
+        [&] { d.WidgetAs<Gtk::Button>("bbt_ext_mgt").clicked(); },
+        [&](TF_ExtMgt& extensions) {
+          AddAvailable(extensions, "pdf;exe", true);
+          EXPECT_EQ(extensions.Editor().Lists().available, (std::vector<std::string>{".txt", ".doc"}));
+          Button(extensions, text::kOk).clicked();
+        }));
+    d.btn_OkClick();
+  });
+  EXPECT_EQ(boxes_, std::vector<std::string>{Cp1252ToUtf8(Dictionary().GetText(text::kExtensionSeparator))});
+  EXPECT_EQ(IniFile(SettingsFile).Read("Security", "AvailableExt"), ".txt;.doc");
 }
 
 }  // namespace

@@ -177,6 +177,26 @@ TEST_F(SettingsModelTest, LanguageChoiceCountsAtOk) {
   model.Confirm({});
   EXPECT_EQ(IniFile(SettingsFile).Read("Language", "Language"), "3");
   EXPECT_EQ(IniFile(SettingsFile).Read("Language", "CurrentLanguage"), "3");
+
+  // The languages editor moved the language in use from 3 to 2: a choice made before is dropped.
+  LoadKiosk("[Language]\nLanguage=3\nCurrentLanguage=3\n");
+  SettingsModel moved(SettingsFile);
+  moved.Load();
+  moved.chosenLanguage = 1;
+  Settings.Language = 2;
+  moved.LanguageInUseMoved(2);
+  moved.Confirm({});
+  EXPECT_EQ(IniFile(SettingsFile).Read("Language", "Language"), "2");
+  EXPECT_EQ(IniFile(SettingsFile).Read("Language", "CurrentLanguage"), "2");
+}
+
+// The shipped demo configuration carries every key the dialog writes, as the dialog writes
+// it: OK without a change leaves the file byte for byte as it was.
+TEST_F(SettingsModelTest, OkWithoutChangesLeavesTheDemoConfigurationAsShipped) {
+  const std::string shipped = ReadFile(std::string(ORBETA_SOURCE_DIR) + "/data/demo/Orbeta.ini");
+  LoadKiosk(shipped);
+  ConfirmUnchanged();
+  EXPECT_EQ(ReadFile(SettingsFile), shipped);
 }
 
 TEST_F(SettingsModelTest, ProgramListAddsAndRemoves) {

@@ -233,6 +233,21 @@ TEST(Dictionary, AddsAndDeletesLanguagesInEveryEntry) {
   EXPECT_EQ(single.GetText(200), "OK");
 }
 
+// Another language's texts are edited and searched without changing the active language.
+TEST(Dictionary, EditsAndFindsInAnotherLanguageThanTheActiveOne) {
+  TDictionary dictionary = ThreeLanguages();
+  dictionary.SelectLanguage(2);
+  int heard = 0;
+  dictionary.AddChangeListener([&] { ++heard; });
+  dictionary.SetTextIn(1, 201, "Annulez");
+  EXPECT_EQ(dictionary.FindTextIn(1, "annulez", false), 201);
+  EXPECT_EQ(dictionary.FindTextIn(1, "annulez", true), -1);
+  EXPECT_EQ(dictionary.FindTextIn(4, "Annulez", false), -1);
+  EXPECT_THROW(dictionary.SetTextIn(4, 201, "x"), EInvalidIndex);
+  EXPECT_EQ(dictionary.ActiveLanguage(), 2);
+  EXPECT_EQ(heard, 0);
+}
+
 TEST(Dictionary, FindTextMatchesInTheActiveLanguageWithWindows1252CaseFolding) {
   TDictionary dictionary;
   dictionary.AddEntry(10, {"\xC9T\xC9 SAISON", "x"});  // ÉTÉ SAISON
