@@ -52,9 +52,17 @@ Glib::RefPtr<Gtk::Printer> FindPrinter(const std::string& name) {
           l->ended = true;
       },
       FALSE);
-  const auto limit = std::chrono::steady_clock::now() + kPrinterLookup;
+  bool timedOut = false;
+  sigc::connection timer = Glib::signal_timeout().connect(
+      [&timedOut] {
+        timedOut = true;
+        return false;
+      },
+      std::chrono::duration_cast<std::chrono::milliseconds>(kPrinterLookup).count());
   auto context = Glib::MainContext::get_default();
-  while (!lookup->found && !lookup->ended && std::chrono::steady_clock::now() < limit) context->iteration(true);
+  NestedLoop nested;
+  while (!lookup->found && !lookup->ended && !timedOut) context->iteration(true);
+  timer.disconnect();
   Glib::RefPtr<Gtk::Printer> found = lookup->found;
   if (lookup->ended)
     delete lookup;
