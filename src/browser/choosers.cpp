@@ -2,6 +2,8 @@
 
 #include <gtkmm/printunixdialog.h>
 
+#include <cstdlib>
+
 #include "admin/password_dialog.h"
 #include "browser/modal_dialog.h"
 #include "language/dictionary.h"
@@ -69,6 +71,23 @@ ChooserHooks& Choosers() {
 
 Glib::RefPtr<Gtk::PrintSettings>& CurrentPrintSettings() {
   static Glib::RefPtr<Gtk::PrintSettings> settings = Gtk::PrintSettings::create();
+  return settings;
+}
+
+std::optional<std::string> PrintToFilePath() {
+  const char* path = std::getenv("ORBETA_PRINT_TO_FILE");
+  if (!path || !*path) return std::nullopt;
+  return std::string(path);
+}
+
+Glib::RefPtr<Gtk::PrintSettings> FilePrinterSettings(const std::string& pdfPath) {
+  g_autofree char* uri = g_filename_to_uri(pdfPath.c_str(), nullptr, nullptr);
+  if (!uri) return {};
+  auto settings = Gtk::PrintSettings::create();
+  // GTK's file printer goes by its name in the user's language.
+  settings->set_printer(g_dgettext("gtk30", "Print to File"));
+  settings->set(GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  settings->set(GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
   return settings;
 }
 

@@ -40,6 +40,12 @@ ChooserHooks& Choosers();
 // The print settings of the process, as the printer set-up left them.
 Glib::RefPtr<Gtk::PrintSettings>& CurrentPrintSettings();
 
+// The file that every print of the program goes to instead of a printer, as a PDF document:
+// $ORBETA_PRINT_TO_FILE when set and not empty (for tests, and kiosks without a printer).
+std::optional<std::string> PrintToFilePath();
+// Settings for GTK's file printer writing a PDF document to `pdfPath` (a file name as the
+// system spells it); null when the path cannot be made an address.
+Glib::RefPtr<Gtk::PrintSettings> FilePrinterSettings(const std::string& pdfPath);
 // The filter string as GTK filters, in order.
 std::vector<Glib::RefPtr<Gtk::FileFilter>> FileFilters(const std::string& filter);
 

@@ -1,10 +1,12 @@
 // Printing without a dialog: to the default printer, or into a PDF file through GTK's file
-// printer; portrait, with the margins of the engine's options.
+// printer (always so while ORBETA_PRINT_TO_FILE names a file); portrait, with the margins of
+// the engine's options.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <utility>
 
+#include "browser/choosers.h"
 #include "browser/web_engine.h"
 #include "platform/codepage.h"
 
@@ -44,22 +46,21 @@ void WebEngine::RunPrint(GtkPrintSettings* printSettings, std::function<void(boo
   webkit_print_operation_print(operation);
 }
 
-void WebEngine::Print(std::function<void(bool ok)> done) { RunPrint(nullptr, std::move(done)); }
+void WebEngine::Print(std::function<void(bool ok)> done) {
+  if (const auto file = PrintToFilePath()) return PrintWith(FilePrinterSettings(*file), std::move(done));
+  RunPrint(nullptr, std::move(done));
+}
 
 void WebEngine::PrintToFile(const std::string& pdfPath, std::function<void(bool ok)> done) {
-  g_autoptr(GError) error = nullptr;
-  const std::string utf8 = Cp1252ToUtf8(pdfPath);
-  g_autofree char* uri = g_filename_to_uri(utf8.c_str(), nullptr, &error);
-  if (!uri) {
+  PrintWith(FilePrinterSettings(Cp1252ToUtf8(pdfPath)), std::move(done));
+}
+
+void WebEngine::PrintWith(const Glib::RefPtr<Gtk::PrintSettings>& settings, std::function<void(bool)> done) {
+  if (!settings) {
     if (done) done(false);
     return;
   }
-  g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();
-  // GTK's file printer.
-  gtk_print_settings_set_printer(settings, "Print to File");
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-  RunPrint(settings, std::move(done));
+  RunPrint(settings->gobj(), std::move(done));
 }
 
 }  // namespace orbeta::browser

@@ -1,7 +1,5 @@
 #include "browser/print_notice.h"
 
-#include <cstdlib>
-
 #include "language/dictionary.h"
 #include "platform/codepage.h"
 
@@ -29,11 +27,7 @@ void PrintNotice::Print() {
         kPrintDelayMs);
     while (!printDelayElapsed_) Gtk::Main::iteration();
     printWaiting_ = false;
-    // Silent: to the default printer, or into the file a kiosk without printer names.
-    if (const char* file = std::getenv("ORBETA_PRINT_FILE"); file && *file)
-      wb_.PrintToFile(file);
-    else
-      wb_.Print();
+    wb_.Print();  // silent: to the default printer, or into the file ORBETA_PRINT_TO_FILE names
   }
   enablePrint_(true);
   HideUserMessage();

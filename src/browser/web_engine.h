@@ -39,6 +39,9 @@
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GtkPrintSettings GtkPrintSettings;
+namespace Gtk {
+class PrintSettings;
+}
 
 namespace orbeta::browser {
 
@@ -102,7 +105,8 @@ class WebEngine {
   bool CanGoForward() const;
   bool IsLoading() const;
 
-  // Prints the page without a dialog to the default printer. The result comes to `done`.
+  // Prints the page without a dialog to the default printer, or into the file PrintToFilePath
+  // names (browser/choosers.h). The result comes to `done`.
   void Print(std::function<void(bool ok)> done = {});
   // Prints the page without a dialog into a PDF file.
   void PrintToFile(const std::string& pdfPath, std::function<void(bool ok)> done = {});
@@ -181,6 +185,8 @@ class WebEngine {
   // True when the navigation may go on: refused "file:" addresses never reach BeforeNavigate.
   bool AskBeforeNavigate(const std::string& utf8Address, const std::string& utf8FrameName);
   void RunPrint(GtkPrintSettings* printSettings, std::function<void(bool)> done);  // engine_print.cpp
+  // Prints with `settings`; null settings print nothing and give false.
+  void PrintWith(const Glib::RefPtr<Gtk::PrintSettings>& settings, std::function<void(bool)> done);
   // Watches a load the kiosk started while leaving a page until it starts (see Navigate).
   void StartLoadWatch();
   void StopLoadWatch();

@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, SettingsShapeTheWindow) {
 
 TEST_F(MainWindowTest, PrintsThePageWithoutADialogAfterTheNotice) {
   const std::string pdf = dir_.File("page.pdf");
-  ScopedEnv printFile("ORBETA_PRINT_FILE", pdf);
+  ScopedEnv printFile("ORBETA_PRINT_TO_FILE", pdf);
   auto window = Open();
   ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
   window->PrintClick();  // waits out the notice, the window staying alive meanwhile
