@@ -27,7 +27,7 @@ namespace orbeta {
 
 // What the editor asks of the program around it. Texts given to the boxes are dictionary texts
 // (Windows-1252). DefaultSiteEditorHooks gives the program's own boxes, dialogs, picker and
-// chooser; the caller adds help and printing.
+// chooser, the list's print dialog and the printer set-up; the caller adds help.
 struct SiteEditorHooks {
   // A confirmation box: Yes and No, and Cancel when asked for.
   std::function<EditorAnswer(const std::string& text, bool withCancel)> confirm;

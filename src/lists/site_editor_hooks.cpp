@@ -4,6 +4,7 @@
 #include "language/message_dialog.h"
 #include "lists/icon_chooser.h"
 #include "lists/keyword_editor.h"
+#include "lists/print_dialog.h"
 #include "lists/site_editor.h"
 
 namespace orbeta {
@@ -31,6 +32,8 @@ SiteEditorHooks DefaultSiteEditorHooks() {
   };
   hooks.chooseIcon = ChooseIcon;
   hooks.printerSetup = [] { ChoosePrinter(); };
+  // The print dialog stands over the editor, the innermost modal window.
+  hooks.print = [] { ShowSiteListPrintDialog(MessageBoxOwner()); };
   hooks.siteImages = SiteImages;
   return hooks;
 }
