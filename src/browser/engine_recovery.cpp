@@ -1,10 +1,13 @@
-// The engine adapter's part in recovering pages: the memory limit of web processes, the
-// kiosk's page for a page that cannot be reached, and the retries that bring the page back.
+// The engine adapter's part in fresh sessions and failing pages: clearing a visitor's data into
+// a new web process, the memory limit of web processes, the kiosk's page for a page that
+// cannot be reached, and the retries that bring the page back.
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -28,7 +31,45 @@ unsigned WebProcessMemoryLimitMb() {
   return static_cast<unsigned>(std::clamp<unsigned long long>(total / 2, 512, 2048));
 }
 
+struct ClearWatch {
+  std::weak_ptr<char> alive;
+  WebEngine* engine;
+};
+
 }  // namespace
+
+void WebEngine::ClearBrowsingData(std::function<void()> done) {
+  LeavePage();
+  webkit_web_view_terminate_web_process(view_);
+  ForgetHistory();
+  // The next visitor's web process starts while the data goes: an empty page, whose events
+  // nobody hears, gets it going. `done` comes once both are over.
+  cleared_ = std::move(done);
+  clearSteps_ = 2;
+  warming_ = true;
+  approvedLoad_ = "about:blank";
+  webkit_web_view_load_uri(view_, "about:blank");
+  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view_));
+  webkit_website_data_manager_clear(
+      data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer pointer) {
+        auto* w = static_cast<ClearWatch*>(pointer);
+        webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
+        if (!w->alive.expired()) w->engine->ClearStepDone();
+        delete w;
+      },
+      new ClearWatch{alive_, this});
+}
+
+void WebEngine::Warmed() {
+  warming_ = false;
+  ForgetHistory();  // the empty page is nobody's history either
+  ClearStepDone();
+}
+
+void WebEngine::ClearStepDone() {
+  if (--clearSteps_ == 0 && cleared_) std::exchange(cleared_, {})();
+}
 
 // For the shared web context of every engine (web_engine.cpp); the caller frees it.
 WebKitMemoryPressureSettings* NewWebProcessMemorySettings() {

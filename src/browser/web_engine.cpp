@@ -103,12 +103,6 @@ struct ScriptWatch {
   std::function<void(const std::string&, bool)> done;
 };
 
-struct ClearWatch {
-  std::weak_ptr<char> alive;
-  WebEngine* engine;
-  std::function<void()> done;
-};
-
 }  // namespace
 
 // The WebKit signal handlers; `self` is the engine that connected them.
@@ -185,6 +179,11 @@ struct WebEngine::Glue {
   }
 
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, WebEngine* self) {
+    // The empty page that starts a fresh session's web process is nobody's concern.
+    if (self->warming_) {
+      if (event == WEBKIT_LOAD_FINISHED) self->Warmed();
+      return;
+    }
     switch (event) {
       case WEBKIT_LOAD_STARTED:
         self->StopLoadWatch();
@@ -280,6 +279,7 @@ struct WebEngine::Glue {
     const bool crashed = reason == WEBKIT_WEB_PROCESS_CRASHED;
     LogWarning(std::string("the web process of a page ended: ") + (crashed ? "it crashed" : "it took too much memory"));
     self->StopRetry();
+    if (self->warming_) self->Warmed();
     if (self->ProcessEnded) self->ProcessEnded(crashed ? ProcessEnd::Crashed : ProcessEnd::MemoryLimit);
   }
 
@@ -541,23 +541,6 @@ void WebEngine::ForgetHistory() {
   g_autoptr(WebKitWebViewSessionState) state = webkit_web_view_get_session_state(empty);
   webkit_web_view_restore_session_state(view_, state);
   gtk_widget_destroy(GTK_WIDGET(empty));
-}
-
-void WebEngine::ClearBrowsingData(std::function<void()> done) {
-  LeavePage();
-  webkit_web_view_terminate_web_process(view_);
-  ForgetHistory();
-  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view_));
-  auto* watch = new ClearWatch{alive_, this, std::move(done)};
-  webkit_website_data_manager_clear(
-      data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer pointer) {
-        auto* w = static_cast<ClearWatch*>(pointer);
-        webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
-        if (!w->alive.expired() && w->done) w->done();
-        delete w;
-      },
-      watch);
 }
 
 void WebEngine::RunScript(const std::string& script, std::function<void(const std::string& result, bool error)> done) {

@@ -210,6 +210,9 @@ class WebEngine {
   std::string TakeLinkTarget(const std::string& utf8Address);
   // engine_recovery.cpp: a page that cannot be reached, and its retries.
   void OnUnreachable(const std::string& utf8Address, bool retry);
+  // engine_recovery.cpp: the two steps of ClearBrowsingData.
+  void Warmed();
+  void ClearStepDone();
   void ScheduleRetry(unsigned ms);
   void RetryUnreachable();
   void StopRetry();
@@ -217,12 +220,15 @@ class WebEngine {
   Options options_;
   bool locked_ = false;
   int dialogsOnPage_ = 0;
-  bool leaving_ = false;      // from LeavePage until the next page is committed
-  std::string leavingFor_;    // the address Navigate loads after LeavePage, until committed
-  unsigned loadWatch_ = 0;    // GLib source of StartLoadWatch
-  std::string retryAddress_;  // the page that could not be reached, while it is retried
-  unsigned retryTimer_ = 0;   // GLib source of the next retry
-  bool ownPage_ = false;      // a page of ShowOwnPage loads, until it is committed
+  bool leaving_ = false;           // from LeavePage until the next page is committed
+  std::string leavingFor_;         // the address Navigate loads after LeavePage, until committed
+  unsigned loadWatch_ = 0;         // GLib source of StartLoadWatch
+  std::string retryAddress_;       // the page that could not be reached, while it is retried
+  unsigned retryTimer_ = 0;        // GLib source of the next retry
+  bool ownPage_ = false;           // a page of ShowOwnPage loads, until it is committed
+  int clearSteps_ = 0;             // of ClearBrowsingData, still to come
+  std::function<void()> cleared_;  // ClearBrowsingData's `done`
+  bool warming_ = false;           // the empty page of ClearBrowsingData loads, until the next load starts
   Backoff retryBackoff_{std::chrono::seconds(2), std::chrono::seconds(60)};
   WebKitWebView* view_ = nullptr;  // own reference
   Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, owned by the view
