@@ -223,8 +223,14 @@ class Supervisor {
 
   // The cover goes once the kiosk's own window shows.
   bool WatchForWindow() {
-    Display* display = gdk_x11_get_default_xdisplay();
-    if (pid_ <= 0 || !ShowsLargeWindow(display, pid_)) return true;
+    if (pid_ <= 0) return true;
+    // Windows may go while they are looked at (the splash, a kiosk going down): the errors
+    // that follow are not fatal here.
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    const bool shows = ShowsLargeWindow(gdk_x11_display_get_xdisplay(gdkDisplay), pid_);
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    if (!shows) return true;
     cover_.Uncover();
     return false;
   }
