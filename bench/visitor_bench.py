@@ -110,14 +110,16 @@ def main():
         run_lines([os.path.join(BIN, "orbeta-bench-visitors"), "--sessions", str(opts.sessions),
                    "--ports", ports], env, kiosk_dir, opts.timeout, kiosk_line)
 
-        bare_dir = os.path.join(work, "bare-run")
-        os.makedirs(bare_dir, mode=0o700)
-        bare_home = []
         runs = min(opts.sessions, 200)
-        print(f"bare WebKit: {runs} loads of the home page from the news site", flush=True)
-        run_lines([os.path.join(BIN, "orbeta-bare-webkit"), "--cycle", str(runs), home, other],
-                  user_env(display, bare_dir), bare_dir, opts.timeout,
-                  lambda words: bare_home.append(float(words[1])) if words[:1] == ["home"] else None)
+        bare = {}
+        for mode in ("--cycle", "--fresh-cycle"):
+            bare_dir = os.path.join(work, "bare" + mode)
+            os.makedirs(bare_dir, mode=0o700)
+            times = bare[mode] = []
+            print(f"bare WebKit {mode}: {runs} loads of the home page from the news site", flush=True)
+            run_lines([os.path.join(BIN, "orbeta-bare-webkit"), mode, str(runs), home, other],
+                      user_env(display, bare_dir), bare_dir, opts.timeout,
+                      lambda words, t=times: t.append(float(words[1])) if words[:1] == ["home"] else None)
 
         print()
         print("PSS of the kiosk's process tree")
@@ -127,11 +129,14 @@ def main():
             last = max(pss)
             print(f"  ratio after {last} / after 10: {pss[last] / pss[10]:.3f}   (goal: at most 1.05)")
         km, kp = statistics.median(kiosk_home), percentile(kiosk_home, 0.9)
-        bm, bp = statistics.median(bare_home), percentile(bare_home, 0.9)
         print("Return home")
-        print(f"  kiosk (fresh session, pop-up closed): median {km:6.1f} ms   p90 {kp:6.1f} ms   ({len(kiosk_home)})")
-        print(f"  bare WebKit view (plain load):        median {bm:6.1f} ms   p90 {bp:6.1f} ms   ({len(bare_home)})")
-        print(f"  ratio kiosk / bare: median {km / bm:.2f} x   p90 {kp / bp:.2f} x   (goal: at most 1.00)")
+        print(f"  kiosk (fresh session, new web process): median {km:6.1f} ms   p90 {kp:6.1f} ms   ({len(kiosk_home)})")
+        labels = {"--cycle": "bare view, same web process", "--fresh-cycle": "bare view, new web process"}
+        for mode, times in bare.items():
+            bm, bp = statistics.median(times), percentile(times, 0.9)
+            print(f"  {labels[mode] + ':':39} median {bm:6.1f} ms   p90 {bp:6.1f} ms   ({len(times)})")
+            print(f"    ratio kiosk / {labels[mode]}: median {km / bm:.2f} x   p90 {kp / bp:.2f} x")
+        print("  goal: kiosk / bare at most 1.00")
         return 0
     except sb.BenchError as e:
         print(f"visitor_bench: {e}", file=sys.stderr)
