@@ -121,7 +121,9 @@ int main(int argc, char** argv) {
       window->PendingUrl = site;
       window->NavigateTo();
       if (!PumpUntil([&] { return Loaded(window->Browser(), site); })) {
-        std::fprintf(stderr, "visitor_bench: %s did not load in session %d\n", site.c_str(), session);
+        std::fprintf(stderr, "visitor_bench: %s did not load in session %d (on screen: %s, %s)\n", site.c_str(),
+                     session, window->Browser().Location().c_str(),
+                     window->Browser().IsLoading() ? "loading" : "loaded");
         return 1;
       }
     }
