@@ -3,7 +3,7 @@
 // goes through N visitor sessions. Each session opens three listed sites of the demo, a
 // pop-up from the news site's link, then returns home as after a visitor left (fresh session,
 // pop-ups closed). Prints one line per return home ("home MS") and, after the sessions named
-// by --report, the PSS of this process and all its descendants ("pss SESSION KB").
+// by --report, the PSS and USS of this process and all its descendants ("pss SESSION KB KB").
 #include <gtkmm.h>
 
 #include <chrono>
@@ -54,21 +54,33 @@ std::map<int, std::vector<int>> Children() {
   return kids;
 }
 
-long PssKb(int pid) {
+// PSS and USS (the private pages, which other programs mapping the same libraries do not
+// change) of one process, in kB.
+struct Memory {
+  long pss = 0, uss = 0;
+};
+
+Memory MemoryOf(int pid) {
+  Memory memory;
   std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  for (std::string line; std::getline(rollup, line);)
-    if (line.rfind("Pss:", 0) == 0) return std::stol(line.substr(4));
-  return 0;
+  for (std::string line; std::getline(rollup, line);) {
+    const auto value = [&] { return std::stol(line.substr(line.find(':') + 1)); };
+    if (line.rfind("Pss:", 0) == 0) memory.pss = value();
+    if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0) memory.uss += value();
+  }
+  return memory;
 }
 
-long TreePssKb() {
+Memory TreeMemory() {
   const auto kids = Children();
-  long total = 0;
+  Memory total;
   std::vector<int> todo{getpid()};
   while (!todo.empty()) {
     const int pid = todo.back();
     todo.pop_back();
-    total += PssKb(pid);
+    const Memory one = MemoryOf(pid);
+    total.pss += one.pss;
+    total.uss += one.uss;
     if (auto found = kids.find(pid); found != kids.end())
       todo.insert(todo.end(), found->second.begin(), found->second.end());
   }
@@ -144,7 +156,8 @@ int main(int argc, char** argv) {
     if (report.count(session)) {
       // The last visitor's web process has a moment to go.
       PumpUntil([] { return false; }, std::chrono::seconds(1));
-      std::printf("pss %d %ld\n", session, TreePssKb());
+      const Memory memory = TreeMemory();
+      std::printf("pss %d %ld %ld\n", session, memory.pss, memory.uss);
     }
     std::fflush(stdout);
   }

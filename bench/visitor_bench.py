@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Visitor benchmark: memory and return-home time of the kiosk over many visitor sessions.
 
-On one Xvfb display with the demo server, build/bin/orbeta-bench-visitors makes the kiosk's
+On one Xvfb display with the demo server, build/bin/orbeta-visitor-sessions makes the kiosk's
 main window on a fresh copy of the demo configuration and plays N visitor sessions (three
 listed sites, a pop-up from the news site, then the return home of a visitor who left: fresh
-session, pop-ups closed). It prints the PSS of its process tree (the kiosk and its WebKit
+session, pop-ups closed). It prints the PSS (and USS) of its process tree (the kiosk and its WebKit
 processes) after sessions 1, 10, 100, 1000 and N, and the time of every return home. In the same
 run build/bin/orbeta-bare-webkit loads the demo home page from another demo page as often in a
 bare WebKit view: the baseline of the return-home time.
@@ -67,7 +67,7 @@ def main():
     opts = parser.parse_args()
     if opts.sessions < 1:
         parser.error("--sessions must be at least 1")
-    for name in ("orbeta-bench-visitors", "orbeta-bare-webkit", "orbeta-demo-server"):
+    for name in ("orbeta-visitor-sessions", "orbeta-bare-webkit", "orbeta-demo-server"):
         if not os.access(os.path.join(BIN, name), os.X_OK):
             sys.exit(f"visitor_bench: {os.path.join(BIN, name)} missing; build first")
 
@@ -94,7 +94,7 @@ def main():
         env.update(WINDIR=os.path.join(kiosk_dir, "kiosk"),
                    ORBETA_REGISTRY=os.path.join(kiosk_dir, "kiosk", "registry"),
                    ORBETA_SOCKET=os.path.join(kiosk_dir, "kiosk.socket"))
-        kiosk_home, pss = [], {}
+        kiosk_home, pss, uss = [], {}, {}
 
         def kiosk_line(words):
             if words[:1] == ["home"]:
@@ -104,10 +104,12 @@ def main():
                     print(f"  {done} sessions", flush=True)
             elif words[:1] == ["pss"]:
                 pss[int(words[1])] = int(words[2])
-                print(f"  after session {words[1]:>5}: PSS {int(words[2]) / 1024:7.1f} MB", flush=True)
+                uss[int(words[1])] = int(words[3])
+                print(f"  after session {words[1]:>5}: PSS {int(words[2]) / 1024:7.1f} MB"
+                      f"   USS {int(words[3]) / 1024:7.1f} MB", flush=True)
 
         print(f"kiosk: {opts.sessions} visitor sessions", flush=True)
-        run_lines([os.path.join(BIN, "orbeta-bench-visitors"), "--sessions", str(opts.sessions),
+        run_lines([os.path.join(BIN, "orbeta-visitor-sessions"), "--sessions", str(opts.sessions),
                    "--ports", ports], env, kiosk_dir, opts.timeout, kiosk_line)
 
         runs = min(opts.sessions, 200)
@@ -122,12 +124,14 @@ def main():
                       lambda words, t=times: t.append(float(words[1])) if words[:1] == ["home"] else None)
 
         print()
-        print("PSS of the kiosk's process tree")
+        print("Memory of the kiosk's process tree (USS: its private pages alone, which other programs")
+        print("sharing its libraries do not move)")
         for session in sorted(pss):
-            print(f"  after session {session:>5}: {pss[session] / 1024:7.1f} MB")
+            print(f"  after session {session:>5}: PSS {pss[session] / 1024:7.1f} MB   USS {uss[session] / 1024:7.1f} MB")
         if 10 in pss:
             last = max(pss)
-            print(f"  ratio after {last} / after 10: {pss[last] / pss[10]:.3f}   (goal: at most 1.05)")
+            print(f"  ratio after {last} / after 10: PSS {pss[last] / pss[10]:.3f}   USS {uss[last] / uss[10]:.3f}"
+                  "   (goal: at most 1.05)")
         km, kp = statistics.median(kiosk_home), percentile(kiosk_home, 0.9)
         print("Return home")
         print(f"  kiosk (fresh session, new web process): median {km:6.1f} ms   p90 {kp:6.1f} ms   ({len(kiosk_home)})")
