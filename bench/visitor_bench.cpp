@@ -3,7 +3,9 @@
 // goes through N visitor sessions. Each session opens three listed sites of the demo, a
 // pop-up from the news site's link, then returns home as after a visitor left (fresh session,
 // pop-ups closed). Prints one line per return home ("home MS") and, after the sessions named
-// by --report, the PSS and USS of this process and all its descendants ("pss SESSION KB KB").
+// by --report, the PSS and USS of this process and all its descendants ("pss SESSION KB KB"); a
+// site that did not come within 30 s is told ("dropped SESSION ADDRESS ON-SCREEN STATE STATUS")
+// and asked for once more.
 #include <gtkmm.h>
 
 #include <chrono>
@@ -130,13 +132,18 @@ int main(int argc, char** argv) {
   }
   for (int session = 1; session <= sessions; ++session) {
     for (const std::string& site : sites) {
-      window->PendingUrl = site;
-      window->NavigateTo();
-      if (!PumpUntil([&] { return Loaded(window->Browser(), site); })) {
-        std::fprintf(stderr, "visitor_bench: %s did not load in session %d (on screen: %s, %s)\n", site.c_str(),
-                     session, window->Browser().Location().c_str(),
-                     window->Browser().IsLoading() ? "loading" : "loaded");
-        return 1;
+      // A navigation that the kiosk dropped is told and asked once more.
+      for (int attempt = 1;; ++attempt) {
+        window->PendingUrl = site;
+        window->NavigateTo();
+        if (PumpUntil([&] { return Loaded(window->Browser(), site); }, std::chrono::seconds(attempt == 1 ? 30 : 60)))
+          break;
+        std::printf("dropped %d %s %s %s %s\n", session, site.c_str(), window->Browser().Location().c_str(),
+                    window->Browser().IsLoading() ? "loading" : "loaded", window->StatusText().c_str());
+        if (attempt == 2) {
+          std::fprintf(stderr, "visitor_bench: %s did not load in session %d\n", site.c_str(), session);
+          return 1;
+        }
       }
     }
     window->Browser().RunScript("document.querySelector('a[target=_blank]').click(); 1", nullptr);

@@ -94,7 +94,7 @@ def main():
         env.update(WINDIR=os.path.join(kiosk_dir, "kiosk"),
                    ORBETA_REGISTRY=os.path.join(kiosk_dir, "kiosk", "registry"),
                    ORBETA_SOCKET=os.path.join(kiosk_dir, "kiosk.socket"))
-        kiosk_home, pss, uss = [], {}, {}
+        kiosk_home, pss, uss, dropped = [], {}, {}, []
 
         def kiosk_line(words):
             if words[:1] == ["home"]:
@@ -102,6 +102,10 @@ def main():
                 done = len(kiosk_home)
                 if done % 100 == 0:
                     print(f"  {done} sessions", flush=True)
+            elif words[:1] == ["dropped"]:
+                dropped.append(" ".join(words[1:]))
+                print(f"  session {words[1]}: a navigation did not come within 30 s: {' '.join(words[2:])}",
+                      flush=True)
             elif words[:1] == ["pss"]:
                 pss[int(words[1])] = int(words[2])
                 uss[int(words[1])] = int(words[3])
@@ -132,6 +136,7 @@ def main():
             last = max(pss)
             print(f"  ratio after {last} / after 10: PSS {pss[last] / pss[10]:.3f}   USS {uss[last] / uss[10]:.3f}"
                   "   (goal: at most 1.05)")
+        print(f"Site navigations that did not come within 30 s and were asked again: {len(dropped)}")
         km, kp = statistics.median(kiosk_home), percentile(kiosk_home, 0.9)
         print("Return home")
         print(f"  kiosk (fresh session, new web process): median {km:6.1f} ms   p90 {kp:6.1f} ms   ({len(kiosk_home)})")
