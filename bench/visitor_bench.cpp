@@ -3,7 +3,8 @@
 // goes through N visitor sessions. Each session opens three listed sites of the demo, a
 // pop-up from the news site's link, then returns home as after a visitor left (fresh session,
 // pop-ups closed). Prints one line per return home ("home MS") and, after the sessions named
-// by --report, the PSS and USS of this process and all its descendants ("pss SESSION KB KB"); a
+// by --report, the PSS and USS of this process and all its descendants, and the USS of this
+// process alone, the kiosk's side of the engine included ("pss SESSION KB KB KB"); a
 // site that did not come within 30 s is told ("dropped SESSION ADDRESS ON-SCREEN STATE STATUS")
 // and asked for once more.
 #include <gtkmm.h>
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
       // The last visitor's web process has a moment to go.
       PumpUntil([] { return false; }, std::chrono::seconds(1));
       const Memory memory = TreeMemory();
-      std::printf("pss %d %ld %ld\n", session, memory.pss, memory.uss);
+      std::printf("pss %d %ld %ld %ld\n", session, memory.pss, memory.uss, MemoryOf(getpid()).uss);
     }
     std::fflush(stdout);
   }

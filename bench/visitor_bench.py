@@ -94,7 +94,7 @@ def main():
         env.update(WINDIR=os.path.join(kiosk_dir, "kiosk"),
                    ORBETA_REGISTRY=os.path.join(kiosk_dir, "kiosk", "registry"),
                    ORBETA_SOCKET=os.path.join(kiosk_dir, "kiosk.socket"))
-        kiosk_home, pss, uss, dropped = [], {}, {}, []
+        kiosk_home, pss, uss, own, dropped = [], {}, {}, {}, []
 
         def kiosk_line(words):
             if words[:1] == ["home"]:
@@ -109,6 +109,7 @@ def main():
             elif words[:1] == ["pss"]:
                 pss[int(words[1])] = int(words[2])
                 uss[int(words[1])] = int(words[3])
+                own[int(words[1])] = int(words[4])
                 print(f"  after session {words[1]:>5}: PSS {int(words[2]) / 1024:7.1f} MB"
                       f"   USS {int(words[3]) / 1024:7.1f} MB", flush=True)
 
@@ -131,7 +132,8 @@ def main():
         print("Memory of the kiosk's process tree (USS: its private pages alone, which other programs")
         print("sharing its libraries do not move)")
         for session in sorted(pss):
-            print(f"  after session {session:>5}: PSS {pss[session] / 1024:7.1f} MB   USS {uss[session] / 1024:7.1f} MB")
+            print(f"  after session {session:>5}: PSS {pss[session] / 1024:7.1f} MB   USS {uss[session] / 1024:7.1f} MB"
+                  f"   (kiosk process alone: USS {own[session] / 1024:6.1f} MB)")
         if 10 in pss:
             last = max(pss)
             print(f"  ratio after {last} / after 10: PSS {pss[last] / pss[10]:.3f}   USS {uss[last] / uss[10]:.3f}"
