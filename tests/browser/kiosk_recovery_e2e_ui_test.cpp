@@ -55,6 +55,16 @@ std::vector<pid_t> SettledWebProcesses(pid_t kiosk) {
   return found;
 }
 
+// The kiosk's visible windows but tooltips (a pointer resting on a link shows one).
+std::vector<std::string> WindowsOf(pid_t pid, const TempDir& dir) {
+  std::vector<std::string> windows;
+  for (const std::string& window : VisibleWindowsOf(pid, dir)) {
+    auto geometry = test::WindowGeometry(window, dir);
+    if (geometry["WIDTH"] >= 200 && geometry["HEIGHT"] >= 100) windows.push_back(window);
+  }
+  return windows;
+}
+
 // A copy of the demo sites whose home page allocates more and more memory.
 std::string RunawayDemoRoot(const TempDir& dir) {
   const std::string root = dir.File("demo");
@@ -94,7 +104,7 @@ TEST_F(KioskRecoveryE2E, AKilledWebProcessBringsTheHomePageBackWithinFiveSeconds
   ASSERT_TRUE(server.WaitForLine("home GET /end.png 200")) << server.Log() << Err();
   const std::optional<KioskWindow> window = FindKioskWindow(kiosk->Pid(), dir_);
   ASSERT_TRUE(window);
-  const std::vector<std::string> windows = VisibleWindowsOf(kiosk->Pid(), dir_);
+  const std::vector<std::string> windows = WindowsOf(kiosk->Pid(), dir_);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
     std::vector<pid_t> pages;
@@ -105,7 +115,7 @@ TEST_F(KioskRecoveryE2E, AKilledWebProcessBringsTheHomePageBackWithinFiveSeconds
     EXPECT_TRUE(WaitUntil([&] { return server.Count("home GET /end.png 200") > homes; }, 5s)) << Err();
     EXPECT_LT(Clock::now() - killed, 5s);
     ASSERT_TRUE(kiosk->Running()) << Err();
-    EXPECT_EQ(VisibleWindowsOf(kiosk->Pid(), dir_), windows) << "no window came or went";
+    EXPECT_EQ(WindowsOf(kiosk->Pid(), dir_), windows) << "no window came or went\n" << Err();
     EXPECT_EQ(test::WindowGeometry(window->id, dir_), window->geometry);
   }
   EXPECT_NE(Err().find("it crashed"), std::string::npos) << Err();

@@ -54,10 +54,13 @@ bool KillWebProcesses() {
   return true;
 }
 
-int VisibleToplevels() {
-  const auto windows = Gtk::Window::list_toplevels();
-  return static_cast<int>(
-      std::count_if(windows.begin(), windows.end(), [](Gtk::Window* window) { return window->get_visible(); }));
+// Tooltips (a pointer resting on a link shows one) are popups, not top-level windows.
+std::vector<std::string> VisibleToplevels() {
+  std::vector<std::string> titles;
+  for (Gtk::Window* window : Gtk::Window::list_toplevels())
+    if (window->get_visible() && window->get_window_type() == Gtk::WINDOW_TOPLEVEL)
+      titles.push_back(window->get_title());
+  return titles;
 }
 
 class PageRecoveryTest : public MainWindowTest {
@@ -110,7 +113,7 @@ TEST_F(PageRecoveryTest, AKilledWebProcessBringsBackTheHomePageLockedWithoutTheP
   ASSERT_TRUE(RunUntil([&] { return Shows(window->Browser(), server_.Url("page.html"), "Page"); }));
   Run(window->Browser(), "window.open('" + server_.Url("page.html") + "', 'w'); 1");
   ASSERT_TRUE(RunUntil([&] { return window->Popups().size() == 1 && window->Popups()[0]->get_visible(); }));
-  const int toplevels = VisibleToplevels();
+  const std::vector<std::string> toplevels = VisibleToplevels();
 
   EXPECT_TRUE(CrashAndWaitForHome(*window));
   EXPECT_TRUE(window->Popups().empty());
