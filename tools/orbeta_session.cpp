@@ -1,76 +1,268 @@
-// orbeta-session: the kiosk as a whole session. Starts the kiosk beside this program (else
-// "orbeta" on PATH) with this program's arguments, starts it again when it dies, waiting longer
-// after each quick failure, and ends when the kiosk ends cleanly. Never runs a shell.
-#include <signal.h>
-#include <spawn.h>
+// orbeta-session: the program a kiosk session runs. It starts the kiosk and starts it again
+// whenever it ends by a signal or with a failure status, waiting longer after each quick end;
+// while no kiosk window is on the screen, a full-screen window of its own covers the desktop
+// and takes the keyboard and the pointer. A clean end of the kiosk (a "closemain" message, the
+// administrator's Quit) ends the session.
+#include <glib-unix.h>
+#include <gtkmm.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+// Xlib last: its macros clash with names above.
+#include <gdk/gdkx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
-#include <cerrno>
-#include <algorithm>
-#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/paths.h"
-
-extern char** environ;
+#include "app/restart_policy.h"
 
 namespace {
 
-using namespace std::chrono_literals;
+constexpr char kUsage[] =
+    "usage: orbeta-session [--kiosk PROGRAM] [-- KIOSK ARGUMENTS...]\n"
+    "\n"
+    "  Runs the kiosk (by default the orbeta program beside this one) and starts it again\n"
+    "  whenever it ends by a signal or with a non-zero status, after 0.25 s, then twice as long\n"
+    "  after each further quick end, up to 30 s. The desktop stays covered while no kiosk\n"
+    "  window shows. Ends with the kiosk's clean exit (status 0), or on SIGTERM, SIGINT or\n"
+    "  SIGHUP, which it passes on to the kiosk.\n";
 
-volatile sig_atomic_t stopRequested = 0;
-volatile pid_t kiosk = -1;
+// A kiosk that ran this long was not stuck in a loop of failures: the next delay is short.
+constexpr auto kSettled = std::chrono::seconds(60);
+// A kiosk window is at least this large: the splash at start is smaller.
+constexpr int kMinWidth = 400, kMinHeight = 200;
 
-void Stop(int) {
-  stopRequested = 1;
-  if (kiosk > 0) ::kill(kiosk, SIGTERM);
-}
+struct Options {
+  std::string kiosk;
+  std::vector<std::string> args;
+};
 
-std::string KioskProgram() {
-  const std::string beside = orbeta::JoinPath(orbeta::ProgramDirectory(), "orbeta");
-  return ::access(beside.c_str(), X_OK) == 0 ? beside : "orbeta";
-}
-
-// The kiosk's wait status, or -1 when it could not be started.
-int RunKiosk(std::vector<std::string> argv) {
-  std::vector<char*> args;
-  for (std::string& arg : argv) args.push_back(arg.data());
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-  kiosk = pid;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  options.kiosk = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "orbeta").string();
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") {
+      options.args.assign(argv + i + 1, argv + argc);
+      break;
+    }
+    if (arg == "--kiosk" && i + 1 < argc) {
+      options.kiosk = argv[++i];
+      continue;
+    }
+    return std::nullopt;
   }
-  kiosk = -1;
-  return status;
+  return options;
+}
+
+// The process id a top-level window was made by, or -1.
+long WindowPid(Display* display, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  long pid = -1;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && count == 1 && format == 32)
+    pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+// Whether `pid` shows a large window: a child of the root window, or of a window manager's
+// frame there.
+bool ShowsLargeWindow(Display* display, pid_t pid) {
+  const auto children = [display](Window parent) {
+    Window root = 0, up = 0, *list = nullptr;
+    unsigned count = 0;
+    std::vector<Window> result;
+    if (XQueryTree(display, parent, &root, &up, &list, &count) && list) result.assign(list, list + count);
+    if (list) XFree(list);
+    return result;
+  };
+  for (Window top : children(DefaultRootWindow(display))) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, top, &attributes) || attributes.map_state != IsViewable) continue;
+    if (attributes.width < kMinWidth || attributes.height < kMinHeight) continue;
+    std::vector<Window> candidates{top};
+    for (Window inner : children(top)) candidates.push_back(inner);
+    for (Window window : candidates)
+      if (WindowPid(display, window) == pid) return true;
+  }
+  return false;
+}
+
+// Black over the whole screen, above every other window, holding the keyboard and pointer.
+class CoverWindow : public Gtk::Window {
+ public:
+  CoverWindow() {
+    set_title("Orbeta");
+    set_decorated(false);
+    set_keep_above(true);
+    set_skip_taskbar_hint(true);
+    set_skip_pager_hint(true);
+    auto screen = get_screen();
+    move(0, 0);
+    set_default_size(screen->get_width(), screen->get_height());
+    fullscreen();
+    signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
+      cr->set_source_rgb(0, 0, 0);
+      cr->paint();
+      return true;
+    });
+    signal_delete_event().connect([](GdkEventAny*) { return true; });
+    signal_map_event().connect([this](GdkEventAny*) {
+      Grab();
+      return false;
+    });
+  }
+
+  void Cover() {
+    if (get_visible()) return;
+    show();
+    present();
+  }
+
+  void Uncover() {
+    grabRetry_.disconnect();
+    if (auto window = get_window()) window->get_display()->get_default_seat()->ungrab();
+    hide();
+  }
+
+ private:
+  // Another client (the kiosk going down) may still hold a grab: tried again until it works.
+  void Grab() {
+    auto window = get_window();
+    if (!window) return;
+    const Gdk::GrabStatus status =
+        window->get_display()->get_default_seat()->grab(window, Gdk::SEAT_CAPABILITY_ALL, true);
+    if (status == Gdk::GRAB_SUCCESS || grabRetry_.connected()) return;
+    grabRetry_ = Glib::signal_timeout().connect(
+        [this] {
+          auto w = get_window();
+          if (!get_visible() || !w) return false;
+          return w->get_display()->get_default_seat()->grab(w, Gdk::SEAT_CAPABILITY_ALL, true) != Gdk::GRAB_SUCCESS;
+        },
+        250);
+  }
+
+  sigc::connection grabRetry_;
+};
+
+class Supervisor {
+ public:
+  explicit Supervisor(Options options) : options_(std::move(options)) {}
+
+  void Start() {
+    cover_.Cover();
+    std::vector<std::string> argv{options_.kiosk};
+    argv.insert(argv.end(), options_.args.begin(), options_.args.end());
+    try {
+      Glib::spawn_async("", argv, Glib::SPAWN_DO_NOT_REAP_CHILD, Glib::SlotSpawnChildSetup(), &pid_);
+    } catch (const Glib::Error& error) {
+      std::fprintf(stderr, "orbeta-session: cannot start %s: %s\n", options_.kiosk.c_str(), error.what().c_str());
+      pid_ = 0;
+      return ScheduleStart();
+    }
+    started_ = orbeta::RecoveryClock::now();
+    Glib::signal_child_watch().connect(sigc::mem_fun(*this, &Supervisor::OnExit), pid_);
+    windowWatch_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &Supervisor::WatchForWindow), 100);
+  }
+
+  // Passes a stop on to the kiosk; the session ends once the kiosk has gone.
+  void Stop(int signal) {
+    stopping_ = true;
+    restart_.disconnect();
+    if (pid_ > 0)
+      ::kill(pid_, signal);
+    else
+      Gtk::Main::quit();
+  }
+
+  int ExitCode() const { return exitCode_; }
+
+ private:
+  void OnExit(GPid pid, int status) {
+    Glib::spawn_close_pid(pid);
+    pid_ = 0;
+    windowWatch_.disconnect();
+    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (clean || stopping_) {
+      exitCode_ = clean ? 0 : 1;
+      Gtk::Main::quit();
+      return;
+    }
+    cover_.Cover();
+    if (WIFSIGNALED(status))
+      std::fprintf(stderr, "orbeta-session: the kiosk ended by signal %d\n", WTERMSIG(status));
+    else
+      std::fprintf(stderr, "orbeta-session: the kiosk ended with status %d\n", WEXITSTATUS(status));
+    if (orbeta::RecoveryClock::now() - started_ >= kSettled) backoff_.Reset();
+    ScheduleStart();
+  }
+
+  void ScheduleStart() {
+    const auto delay = backoff_.Next();
+    std::fprintf(stderr, "orbeta-session: starting the kiosk again in %lld ms\n",
+                 static_cast<long long>(delay.count()));
+    restart_ = Glib::signal_timeout().connect(
+        [this] {
+          Start();
+          return false;
+        },
+        static_cast<unsigned>(delay.count()));
+  }
+
+  // The cover goes once the kiosk's own window shows.
+  bool WatchForWindow() {
+    if (pid_ <= 0) return true;
+    // Windows may go while they are looked at (the splash, a kiosk going down): the errors
+    // that follow are not fatal here.
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    const bool shows = ShowsLargeWindow(gdk_x11_display_get_xdisplay(gdkDisplay), pid_);
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    if (!shows) return true;
+    cover_.Uncover();
+    return false;
+  }
+
+  Options options_;
+  CoverWindow cover_;
+  orbeta::Backoff backoff_{std::chrono::milliseconds(250), std::chrono::seconds(30)};
+  GPid pid_ = 0;
+  orbeta::RecoveryClock::time_point started_{};
+  bool stopping_ = false;
+  int exitCode_ = 1;
+  sigc::connection restart_, windowWatch_;
+};
+
+gboolean OnStopSignal(gpointer data) {
+  static_cast<Supervisor*>(data)->Stop(SIGTERM);
+  return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  struct sigaction action {};
-  action.sa_handler = Stop;
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGHUP, &action, nullptr);
-
-  std::vector<std::string> command{KioskProgram()};
-  command.insert(command.end(), argv + 1, argv + argc);
-  auto delay = 1s;
-  while (!stopRequested) {
-    const auto started = std::chrono::steady_clock::now();
-    const int status = RunKiosk(command);
-    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
-    if (stopRequested) break;
-    std::fprintf(stderr, "orbeta-session: the kiosk ended (status %d); starting it again\n", status);
-    // A kiosk that ran a while before it died starts again at once; quick failures wait longer.
-    delay = std::chrono::steady_clock::now() - started > 60s ? 1s : std::min<std::chrono::seconds>(delay * 2, 30s);
-    for (auto waited = 0ms; waited < delay && !stopRequested; waited += 100ms) std::this_thread::sleep_for(100ms);
+  ::setenv("GDK_BACKEND", "x11", 1);
+  const std::optional<Options> options = ParseOptions(argc, argv);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return 2;
   }
-  return 0;
+  Gtk::Main kit;
+  Supervisor supervisor(*options);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, OnStopSignal, &supervisor);
+  supervisor.Start();
+  Gtk::Main::run();
+  return supervisor.ExitCode();
 }

@@ -19,6 +19,7 @@
 #include "browser/input_filter.h"
 #include "browser/kiosk_keys.h"
 #include "browser/kiosk_timers.h"
+#include "browser/page_recovery.h"
 #include "browser/popup_manager.h"
 #include "browser/popup_window.h"
 #include "browser/print_notice.h"
@@ -216,6 +217,8 @@ class TMainForm : public Gtk::Window,
   DemoScreenshot screenshot_{*this, [this] { Post(WM_CLOSEMAIN); }};
 
   PopupManager popups_{popupLayer_, wb_, *this};
+  // A page's web process that ends brings a fresh visitor session, as a return home does.
+  browser::PageRecovery recovery_{wb_, [this] { ReturnHomeForInactivity(); }};
   bool freshSession_ = false;           // the coming return home clears the browsing data first
   bool forgetHistory_ = false;          // the page coming is the first of a fresh session
   bool closeMessage_ = false;           // the close under way was asked by a close message

@@ -5,6 +5,7 @@
 #include "admin/admin_password.h"
 #include "app/settings.h"
 #include "app/window_messages.h"
+#include "browser/page_recovery.h"
 #include "lists/site_list.h"
 #include "navigation/navigation_filter.h"
 #include "navigation/visit_log.h"
@@ -90,6 +91,8 @@ void TFIEPopup::ConnectBrowser() {
     OnBeforeNavigate(address, cancel);
   };
   twb_.NavigateComplete = [this] { OnNavigateComplete(); };
+  // Its web process is the main browser's: when it ends, the main window starts afresh.
+  browser::RecoverPopupPages(twb_, [this] { Close(); });
   twb_.WindowSetBounds = [this](int x, int y, int width, int height) { OnSetBounds(x, y, width, height); };
   twb_.TitleChange = [this](const std::string& title) {
     PendingSite.Name = title;

@@ -18,6 +18,8 @@
 
 namespace orbeta::browser {
 
+WebKitMemoryPressureSettings* NewWebProcessMemorySettings();  // engine_recovery.cpp
+
 namespace {
 
 // The script world of the adapter's own page script: page scripts cannot see or change it.
@@ -30,7 +32,9 @@ constexpr const char* kMessageChannel = "orbeta";
 WebKitWebContext* SharedContext() {
   static WebKitWebContext* context = [] {
     g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
-    WebKitWebContext* made = webkit_web_context_new_with_website_data_manager(data);
+    g_autoptr(WebKitMemoryPressureSettings) memory = NewWebProcessMemorySettings();
+    auto* made = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                 "memory-pressure-settings", memory, nullptr));
     ServeLocalPages(made);
     return made;
   }();
@@ -102,20 +106,19 @@ struct ScriptWatch {
   std::function<void(const std::string&, bool)> done;
 };
 
-struct ClearWatch {
-  std::weak_ptr<char> alive;
-  WebEngine* engine;
-  std::function<void()> done;
-};
-
 }  // namespace
 
 // The WebKit signal handlers; `self` is the engine that connected them.
 struct WebEngine::Glue {
   // A navigation the kiosk refused, or stopped, shows no error page: the page on screen stays.
-  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, WebEngine*) {
-    return g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
-           g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
+  // Any other failure shows the kiosk's page, retried unless the engine refused the address.
+  static gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, WebEngine* self) {
+    if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+        g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+      return TRUE;
+    if (!self->UnreachablePage || !uri) return FALSE;
+    self->OnUnreachable(uri, error->domain != WEBKIT_POLICY_ERROR);
+    return TRUE;
   }
 
   static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -179,12 +182,22 @@ struct WebEngine::Glue {
   }
 
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, WebEngine* self) {
+    // The empty page that starts a fresh session's web process is nobody's concern.
+    if (self->warming_) {
+      if (event == WEBKIT_LOAD_FINISHED) self->Warmed();
+      return;
+    }
     switch (event) {
       case WEBKIT_LOAD_STARTED:
         self->StopLoadWatch();
         if (self->DownloadBegin) self->DownloadBegin();
         break;
       case WEBKIT_LOAD_COMMITTED:
+        // A page of the site itself ends the retries of a page that could not be reached.
+        if (!std::exchange(self->ownPage_, false)) {
+          self->StopRetry();
+          self->retryBackoff_.Reset();
+        }
         self->leaving_ = false;
         self->leavingFor_.clear();
         self->dialogsOnPage_ = 0;
@@ -260,12 +273,17 @@ struct WebEngine::Glue {
   }
 
   // The web process this page shared with another engine was ended to free that engine (see
-  // LeavePage): the page comes back. A crash is left to the window.
+  // LeavePage): the page comes back. A crash or the memory limit is left to the window.
   static void WebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, WebEngine* self) {
-    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
-      LogWarning(std::string("the web process of a page ended: ") +
-                 (reason == WEBKIT_WEB_PROCESS_CRASHED ? "it crashed" : "it took too much memory"));
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API && !self->leaving_) webkit_web_view_reload(view);
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+      if (!self->leaving_) webkit_web_view_reload(view);
+      return;
+    }
+    const bool crashed = reason == WEBKIT_WEB_PROCESS_CRASHED;
+    LogWarning(std::string("the web process of a page ended: ") + (crashed ? "it crashed" : "it took too much memory"));
+    self->StopRetry();
+    if (self->warming_) self->Warmed();
+    if (self->ProcessEnded) self->ProcessEnded(crashed ? ProcessEnd::Crashed : ProcessEnd::MemoryLimit);
   }
 
   // A page that stops answering while the kiosk leaves it (a script that never ends) would
@@ -376,6 +394,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
 
 WebEngine::~WebEngine() {
   StopLoadWatch();
+  StopRetry();
   // Pop-ups share the web process of their opener: a page closed in the middle of its dialogs
   // would go on holding that process.
   if (PageHadDialogs()) LeavePage();
@@ -484,6 +503,7 @@ void WebEngine::GoHome() {
 
 void WebEngine::LeavePage() {
   leaving_ = true;
+  StopRetry();
   const bool held = dialogsOnPage_ > 0 || !webkit_web_view_get_is_web_process_responsive(view_);
   DestroyDialogWidgets(view_);
   // A page that opened dialogs may open them again as soon as one closes, and a page that
@@ -524,23 +544,6 @@ void WebEngine::ForgetHistory() {
   g_autoptr(WebKitWebViewSessionState) state = webkit_web_view_get_session_state(empty);
   webkit_web_view_restore_session_state(view_, state);
   gtk_widget_destroy(GTK_WIDGET(empty));
-}
-
-void WebEngine::ClearBrowsingData(std::function<void()> done) {
-  LeavePage();
-  webkit_web_view_terminate_web_process(view_);
-  ForgetHistory();
-  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view_));
-  auto* watch = new ClearWatch{alive_, this, std::move(done)};
-  webkit_website_data_manager_clear(
-      data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
-      [](GObject* source, GAsyncResult* result, gpointer pointer) {
-        auto* w = static_cast<ClearWatch*>(pointer);
-        webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
-        if (!w->alive.expired() && w->done) w->done();
-        delete w;
-      },
-      watch);
 }
 
 void WebEngine::RunScript(const std::string& script, std::function<void(const std::string& result, bool error)> done) {

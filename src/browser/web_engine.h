@@ -22,6 +22,10 @@
 //     is not asked, and a page that kept opening dialogs or stops answering loses its web
 //     process, so that the next load gets through. A fresh session (ClearBrowsingData) always
 //     starts in a new web process.
+//  8. A page that cannot be loaded because the network or its site is down shows the kiosk's
+//     own page (UnreachablePage) instead of the engine's error page, and comes by itself once
+//     its site answers again. A web process that crashes or outgrows the memory limit set for
+//     web processes is reported (ProcessEnded); the kiosk decides what comes next.
 //  6. A page cannot close, move or resize its window: the engine's close request only raises
 //     WindowClosing, and geometry requests only raise WindowSetBounds.
 #pragma once
@@ -35,6 +39,7 @@
 #include <string>
 #include <utility>
 
+#include "app/restart_policy.h"
 #include "browser/engine_downloads.h"
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -50,6 +55,9 @@ inline constexpr const char* kUserAgentSuffix = " Orbeta/2.0";
 
 // Dialogs and menus that the locked adapter refused to show.
 enum class LockedRequest { FileChooser, PrintDialog, ContextMenu, ColorChooser };
+
+// Why a page's web process ended without the kiosk asking.
+enum class ProcessEnd { Crashed, MemoryLimit };
 
 // Script dialogs a page may open before further ones are answered without being shown.
 inline constexpr int kMaxScriptDialogsPerPage = 3;
@@ -98,6 +106,9 @@ class WebEngine {
   bool PageHadDialogs() const { return dialogsOnPage_ > 0; }
   void Refresh();
   void Stop();
+  // Shows a page of the kiosk's own (UTF-8 HTML) in place of the page on screen, under
+  // `address` (Windows-1252), without asking BeforeNavigate; its links navigate as usual.
+  void ShowOwnPage(const std::string& utf8Html, const std::string& address);
 
   std::string Location() const;
   std::string Title() const;
@@ -178,6 +189,15 @@ class WebEngine {
   std::function<void(const FileDownload&)> FileDownloadEnded;
   // A dialog or menu was refused because the adapter is locked.
   std::function<void(LockedRequest)> LockedRefusal;
+  // The page's web process ended by itself (see guarantee 8); the view stays empty until the
+  // next load.
+  std::function<void(ProcessEnd)> ProcessEnded;
+  // The page at `address` cannot be loaded: the network or its site is down (never for a
+  // navigation that BeforeNavigate refused or the kiosk stopped). Gives the kiosk's page for it
+  // (UTF-8 HTML), which the adapter shows under that address; the adapter then loads the
+  // address again by itself, less and less often, until it comes or another page is asked for.
+  // Unset: the engine's own error page.
+  std::function<std::string(const std::string& address)> UnreachablePage;
 
  private:
   struct Glue;  // the WebKit signal handlers
@@ -194,6 +214,14 @@ class WebEngine {
   static constexpr unsigned kLoadStartSeconds = 8;
   // The frame named by the link whose navigation this is, from the page script's notes.
   std::string TakeLinkTarget(const std::string& utf8Address);
+  // engine_recovery.cpp: a page that cannot be reached, and its retries.
+  void OnUnreachable(const std::string& utf8Address, bool retry);
+  // engine_recovery.cpp: the two steps of ClearBrowsingData.
+  void Warmed();
+  void ClearStepDone();
+  void ScheduleRetry(unsigned ms);
+  void RetryUnreachable();
+  void StopRetry();
 
   Options options_;
   bool locked_ = false;
@@ -201,6 +229,13 @@ class WebEngine {
   bool leaving_ = false;           // from LeavePage until the next page is committed
   std::string leavingFor_;         // the address Navigate loads after LeavePage, until committed
   unsigned loadWatch_ = 0;         // GLib source of StartLoadWatch
+  std::string retryAddress_;       // the page that could not be reached, while it is retried
+  unsigned retryTimer_ = 0;        // GLib source of the next retry
+  bool ownPage_ = false;           // a page of ShowOwnPage loads, until it is committed
+  int clearSteps_ = 0;             // of ClearBrowsingData, still to come
+  std::function<void()> cleared_;  // ClearBrowsingData's `done`
+  bool warming_ = false;           // the empty page of ClearBrowsingData loads, until the next load starts
+  Backoff retryBackoff_{std::chrono::seconds(2), std::chrono::seconds(60)};
   WebKitWebView* view_ = nullptr;  // own reference
   Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, owned by the view
   void* userContent_ = nullptr;    // the view's WebKitUserContentManager, own reference

@@ -42,4 +42,11 @@ inline constexpr int kNotes = 446;       // "Notes"
 inline constexpr int kEdit = 217;        // "Edit..."
 inline constexpr int kNavigate = 218;    // "Navigate"
 
+// The kiosk's own pages.
+inline constexpr int kHome = 104;                   // "Home"
+inline constexpr int kPageCannotBeReached = 860;    // "This page cannot be reached right now"
+inline constexpr int kPageComesBackByItself = 861;  // "It will appear by itself as soon as ..."
+inline constexpr int kOutOfOrder = 862;             // "Out of order"
+inline constexpr int kOutOfOrderRetries = 863;      // "... It tries again by itself every minute."
+
 }  // namespace orbeta::text

@@ -26,7 +26,7 @@ struct HttpTestServer::Impl {
   std::map<std::string, HttpAnswer> answers;
   std::vector<std::string> requests;
 
-  void Run(std::promise<int>& started);
+  void Run(std::promise<int>& started, int wanted);
 };
 
 namespace {
@@ -158,12 +158,12 @@ HttpAnswer& HttpAnswer::Delay(int ms) {
   return *this;
 }
 
-void HttpTestServer::Impl::Run(std::promise<int>& started) {
+void HttpTestServer::Impl::Run(std::promise<int>& started, int wanted) {
   g_main_context_push_thread_default(context);
   SoupServer* server = soup_server_new(nullptr, nullptr);
   soup_server_add_handler(server, nullptr, Handle, this, nullptr);
   GError* error = nullptr;
-  if (!soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+  if (!soup_server_listen_local(server, static_cast<guint>(wanted), SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
     std::string text = error->message;
     g_error_free(error);
     g_object_unref(server);
@@ -185,11 +185,13 @@ void HttpTestServer::Impl::Run(std::promise<int>& started) {
   g_main_context_pop_thread_default(context);
 }
 
-HttpTestServer::HttpTestServer() : impl_(std::make_unique<Impl>()) {
+HttpTestServer::HttpTestServer() : HttpTestServer(0) {}
+
+HttpTestServer::HttpTestServer(int wanted) : impl_(std::make_unique<Impl>()) {
   impl_->context = g_main_context_new();
   std::promise<int> started;
   std::future<int> port = started.get_future();
-  impl_->thread = std::thread([this, &started] { impl_->Run(started); });
+  impl_->thread = std::thread([this, &started, wanted] { impl_->Run(started, wanted); });
   try {
     impl_->port = port.get();
   } catch (...) {

@@ -39,6 +39,8 @@ struct HttpAnswer {
 class HttpTestServer {
  public:
   HttpTestServer();  // listening when the constructor returns
+  // On a given loopback port (0: any free one), say one a RefusingPort held until now.
+  explicit HttpTestServer(int port);
   ~HttpTestServer();
   HttpTestServer(const HttpTestServer&) = delete;
   HttpTestServer& operator=(const HttpTestServer&) = delete;

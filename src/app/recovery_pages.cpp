@@ -1,0 +1,64 @@
+#include "app/recovery_pages.h"
+
+#include "language/dictionary.h"
+#include "language/text_ids.h"
+#include "platform/codepage.h"
+
+namespace orbeta {
+namespace {
+
+std::string Translated(int id) { return HtmlEscape(Cp1252ToUtf8(Dictionary().GetText(id))); }
+
+std::string Page(const std::string& title, const std::string& body) {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+         "</title><style>"
+         "body{font-family:sans-serif;background:#f4f4f4;color:#333;text-align:center;margin:12% 8%}"
+         "h1{font-size:1.6em;font-weight:normal}p{font-size:1.1em}.address{color:#666;word-break:break-all}"
+         "a{display:inline-block;margin-top:1.5em;padding:.6em 2em;background:#2a6ebb;color:#fff;"
+         "text-decoration:none;border-radius:4px}"
+         "</style></head><body><h1>" +
+         title + "</h1>" + body + "</body></html>";
+}
+
+}  // namespace
+
+std::string HtmlEscape(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string UnreachablePageHtml(const std::string& address, const std::string& homeAddress) {
+  std::string body = "<p class=\"address\">" + HtmlEscape(Cp1252ToUtf8(address)) + "</p><p>" +
+                     Translated(text::kPageComesBackByItself) + "</p>";
+  if (!homeAddress.empty())
+    body += "<a id=\"home\" href=\"" + HtmlEscape(Cp1252ToUtf8(homeAddress)) + "\">" + Translated(text::kHome) + "</a>";
+  return Page(Translated(text::kPageCannotBeReached), body);
+}
+
+std::string OutOfOrderPageHtml() {
+  return Page(Translated(text::kOutOfOrder), "<p>" + Translated(text::kOutOfOrderRetries) + "</p>");
+}
+
+}  // namespace orbeta

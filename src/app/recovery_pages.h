@@ -1,0 +1,20 @@
+// The kiosk's own pages, shown in place of the engine's: a page that cannot be reached for the
+// moment, and the kiosk out of order after its pages kept crashing. Texts come from the active
+// language of the dictionary; addresses are Windows-1252 as the kiosk keeps them; the pages
+// are UTF-8 HTML without scripts.
+#pragma once
+
+#include <string>
+
+namespace orbeta {
+
+// "This page cannot be reached right now", the address, and a Home link unless `homeAddress`
+// is empty.
+std::string UnreachablePageHtml(const std::string& address, const std::string& homeAddress);
+
+std::string OutOfOrderPageHtml();
+
+// Text made safe inside HTML elements and quoted attributes.
+std::string HtmlEscape(const std::string& utf8);
+
+}  // namespace orbeta

@@ -1,0 +1,130 @@
+// The engine adapter's part in fresh sessions and failing pages: clearing a visitor's data into
+// a new web process, the memory limit of web processes, the kiosk's page for a page that
+// cannot be reached, and the retries that bring the page back.
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "browser/web_engine.h"
+#include "platform/codepage.h"
+
+namespace orbeta::browser {
+
+namespace {
+
+// A web process may use half the machine's memory, at least 512 MB and at most 2 GB
+// (ORBETA_WEB_MEMORY_MB sets another limit); one that grows past it is killed, so that a
+// runaway page ends instead of starving the kiosk.
+unsigned WebProcessMemoryLimitMb() {
+  if (const char* set = std::getenv("ORBETA_WEB_MEMORY_MB")) {
+    const long mb = std::strtol(set, nullptr, 10);
+    if (mb >= 64) return static_cast<unsigned>(mb);
+  }
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  const unsigned long long total = pages > 0 && pageSize > 0 ? (1ULL * pages * pageSize) >> 20 : 4096;
+  return static_cast<unsigned>(std::clamp<unsigned long long>(total / 2, 512, 2048));
+}
+
+struct ClearWatch {
+  std::weak_ptr<char> alive;
+  WebEngine* engine;
+};
+
+}  // namespace
+
+void WebEngine::ClearBrowsingData(std::function<void()> done) {
+  LeavePage();
+  webkit_web_view_terminate_web_process(view_);
+  ForgetHistory();
+  // The next visitor's web process starts while the data goes: an empty page, whose events
+  // nobody hears, gets it going. `done` comes once both are over.
+  cleared_ = std::move(done);
+  clearSteps_ = 2;
+  warming_ = true;
+  approvedLoad_ = "about:blank";
+  webkit_web_view_load_uri(view_, "about:blank");
+  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view_));
+  webkit_website_data_manager_clear(
+      data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer pointer) {
+        auto* w = static_cast<ClearWatch*>(pointer);
+        webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
+        if (!w->alive.expired()) w->engine->ClearStepDone();
+        delete w;
+      },
+      new ClearWatch{alive_, this});
+}
+
+void WebEngine::Warmed() {
+  warming_ = false;
+  ForgetHistory();  // the empty page is nobody's history either
+  ClearStepDone();
+}
+
+void WebEngine::ClearStepDone() {
+  if (--clearSteps_ == 0 && cleared_) std::exchange(cleared_, {})();
+}
+
+// For the shared web context of every engine (web_engine.cpp); the caller frees it.
+WebKitMemoryPressureSettings* NewWebProcessMemorySettings() {
+  WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(memory, WebProcessMemoryLimitMb());
+  webkit_memory_pressure_settings_set_kill_threshold(memory, 1.0);
+  webkit_memory_pressure_settings_set_poll_interval(memory, 5.0);
+  return memory;
+}
+
+void WebEngine::ShowOwnPage(const std::string& utf8Html, const std::string& address) {
+  StopRetry();
+  const std::string utf8 = Cp1252ToUtf8(address);
+  approvedLoad_ = utf8;
+  ownPage_ = true;
+  webkit_web_view_load_alternate_html(view_, utf8Html.c_str(), utf8.c_str(), utf8.c_str());
+}
+
+// The kiosk's page under the address; a web address is loaded again after a delay that grows
+// while it keeps failing.
+void WebEngine::OnUnreachable(const std::string& utf8Address, bool retry) {
+  if (utf8Address != retryAddress_) retryBackoff_.Reset();
+  const std::string address = Utf8ToCp1252(utf8Address);
+  ShowOwnPage(UnreachablePage(address), address);
+  const std::string scheme = utf8Address.substr(0, utf8Address.find(':'));
+  if (!retry || (scheme != "http" && scheme != "https")) return;
+  retryAddress_ = utf8Address;
+  ScheduleRetry(static_cast<unsigned>(retryBackoff_.Next().count()));
+}
+
+void WebEngine::ScheduleRetry(unsigned ms) {
+  retryTimer_ = g_timeout_add(
+      ms,
+      [](gpointer data) -> gboolean {
+        auto* self = static_cast<WebEngine*>(data);
+        self->retryTimer_ = 0;
+        self->RetryUnreachable();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void WebEngine::RetryUnreachable() {
+  // The visitor has gone elsewhere meanwhile.
+  const char* shown = webkit_web_view_get_uri(view_);
+  if (!shown || retryAddress_ != shown) return StopRetry();
+  // A load under way (the visitor's, or the kiosk's page itself) goes first.
+  if (webkit_web_view_is_loading(view_)) return ScheduleRetry(1000);
+  approvedLoad_ = retryAddress_;
+  webkit_web_view_load_uri(view_, retryAddress_.c_str());
+}
+
+void WebEngine::StopRetry() {
+  if (retryTimer_) g_source_remove(std::exchange(retryTimer_, 0));
+  retryAddress_.clear();
+}
+
+}  // namespace orbeta::browser
