@@ -9,11 +9,6 @@ namespace orbeta {
 namespace fs = std::filesystem;
 namespace {
 
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 // Every segment of a page path must be a plain name: no "..", ".", empty or hidden segment.
 bool IsPlainRelativePath(std::string_view path) {
   std::size_t start = 0;

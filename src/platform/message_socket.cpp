@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/paths.h"
+
 namespace orbeta {
 
 struct MessageSocket::Impl {
@@ -20,11 +22,6 @@ struct MessageSocket::Impl {
 namespace {
 
 constexpr gsize kMaxWord = 64;
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
 
 // A folder only this user may enter, for systems without a runtime folder.
 std::string PrivateFolder() {

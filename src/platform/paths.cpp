@@ -9,11 +9,6 @@ namespace orbeta {
 namespace fs = std::filesystem;
 namespace {
 
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 std::string WithoutTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -31,6 +26,11 @@ std::string SameNameOtherCase(const fs::path& path) {
 }
 
 }  // namespace
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
 
 std::string WindowsDirectory() {
   if (const std::string windir = Env("WINDIR"); !windir.empty()) return WithoutTrailingSlash(windir);

@@ -5,6 +5,9 @@
 
 namespace orbeta {
 
+// The value of the environment variable `name`; empty when it is not set.
+std::string Env(const char* name);
+
 // $WINDIR when set, else $XDG_CONFIG_HOME/orbeta (default ~/.config/orbeta); no trailing "/".
 std::string WindowsDirectory();
 
