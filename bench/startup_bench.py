@@ -131,6 +131,21 @@ def reap(pids):
             pass
 
 
+def require_programs(names, bench):
+    """Ends the run when a program of the build is missing."""
+    for name in names:
+        if not os.access(os.path.join(BIN, name), os.X_OK):
+            sys.exit(f"{bench}: {os.path.join(BIN, name)} missing; build first")
+
+
+def unwind_on_signals():
+    """SIGTERM and SIGHUP unwind like Ctrl-C, so the caller's clean-up always runs."""
+    def on_signal(signum, _frame):
+        raise KeyboardInterrupt
+    signal.signal(signal.SIGTERM, on_signal)
+    signal.signal(signal.SIGHUP, on_signal)
+
+
 def become_subreaper():
     """Orphaned descendants (WebKit's helpers once their parent is gone) come to this process
     rather than to init, so none escapes the clean-up or lingers as a zombie."""
@@ -271,15 +286,8 @@ def main():
     opts = parser.parse_args()
     if opts.runs < 1:
         parser.error("--runs must be at least 1")
-    for name in ("orbeta", "orbeta-bare-webkit", "orbeta-demo-server"):
-        if not os.access(os.path.join(BIN, name), os.X_OK):
-            sys.exit(f"startup_bench: {os.path.join(BIN, name)} missing; build first")
-
-    # SIGTERM and SIGHUP unwind like Ctrl-C, so the clean-up below always runs.
-    def on_signal(signum, _frame):
-        raise KeyboardInterrupt
-    signal.signal(signal.SIGTERM, on_signal)
-    signal.signal(signal.SIGHUP, on_signal)
+    require_programs(("orbeta", "orbeta-bare-webkit", "orbeta-demo-server"), "startup_bench")
+    unwind_on_signals()
 
     become_subreaper()
     work = tempfile.mkdtemp(prefix="orbeta-startup-")

@@ -67,14 +67,8 @@ def main():
     opts = parser.parse_args()
     if opts.sessions < 1:
         parser.error("--sessions must be at least 1")
-    for name in ("orbeta-visitor-sessions", "orbeta-bare-webkit", "orbeta-demo-server"):
-        if not os.access(os.path.join(BIN, name), os.X_OK):
-            sys.exit(f"visitor_bench: {os.path.join(BIN, name)} missing; build first")
-
-    def on_signal(signum, _frame):
-        raise KeyboardInterrupt
-    signal.signal(signal.SIGTERM, on_signal)
-    signal.signal(signal.SIGHUP, on_signal)
+    sb.require_programs(("orbeta-visitor-sessions", "orbeta-bare-webkit", "orbeta-demo-server"), "visitor_bench")
+    sb.unwind_on_signals()
 
     sb.become_subreaper()
     work = tempfile.mkdtemp(prefix="orbeta-visitors-")
