@@ -6,6 +6,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -322,10 +323,15 @@ void SortSiteList(int column) {
 
 void SortSiteListForFilter() {
   if (Settings.SecurityOff || Settings.SiteControlOff) return;
+  // A list unchanged since its last sort here is in the filter's order already: a load and the
+  // settings applied after it sort once.
+  static std::uint64_t sortedAt = 0;
+  if (sortedAt != 0 && SiteList.Revision() == sortedAt) return;
   const SortDirection direction = SiteList.Direction();
   SiteList.SetDirection(SortDirection::Ascending);
   SortSiteList(S::HomePage);
   SiteList.SetDirection(direction);
+  sortedAt = SiteList.Revision();
 }
 
 void SaveSiteList() {
