@@ -5,6 +5,11 @@
 #include "browser/popup_window.h"
 
 namespace orbeta {
+namespace {
+
+constexpr unsigned kClosedPopupLifeMs = 3000;
+
+}  // namespace
 
 PopupManager::PopupManager(Gtk::Overlay& layer, browser::WebEngine& mainBrowser, PopupHost& host)
     : layer_(layer), mainBrowser_(mainBrowser), host_(host) {}
@@ -32,12 +37,13 @@ void PopupManager::Activated(TFIEPopup& popup) {
 
 void PopupManager::Closed(TFIEPopup& popup) {
   if (activeBrowser_ == &popup.TWB()) activeBrowser_ = &mainBrowser_;
-  Glib::signal_idle().connect_once(sigc::mem_fun(*this, &PopupManager::DestroyClosed));
+  Glib::signal_timeout().connect_once(sigc::bind(sigc::mem_fun(*this, &PopupManager::Destroy), &popup),
+                                      kClosedPopupLifeMs);
 }
 
-void PopupManager::DestroyClosed() {
-  std::erase_if(popups_, [this](const std::unique_ptr<TFIEPopup>& popup) {
-    if (!popup->Closing()) return false;
+void PopupManager::Destroy(const TFIEPopup* closed) {
+  std::erase_if(popups_, [this, closed](const std::unique_ptr<TFIEPopup>& popup) {
+    if (popup.get() != closed) return false;
     static_cast<Gtk::Container&>(layer_).remove(*popup);
     return true;
   });

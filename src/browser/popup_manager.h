@@ -26,7 +26,9 @@ class PopupManager : public sigc::trackable {
   // A hidden pop-up over the main browser's top left corner; its browser is the active one.
   TFIEPopup& Create();
   void Activated(TFIEPopup& popup);
-  // The pop-up may be inside a handler of its own browser: it is destroyed on the next turn.
+  // The pop-up may be inside a handler of its own browser, and its page may still be running
+  // the script that closed it (further windows, a report): it is hidden now and destroyed a
+  // little later.
   void Closed(TFIEPopup& popup);
   // Closes the pop-up windows from the topmost down.
   void CloseAll();
@@ -39,7 +41,7 @@ class PopupManager : public sigc::trackable {
   void MainBrowserActivated() { activeBrowser_ = &mainBrowser_; }
 
  private:
-  void DestroyClosed();
+  void Destroy(const TFIEPopup* popup);
 
   Gtk::Overlay& layer_;
   browser::WebEngine& mainBrowser_;

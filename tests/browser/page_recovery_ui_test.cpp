@@ -139,7 +139,6 @@ TEST_F(PageRecoveryTest, PagesThatKeepCrashingLeaveTheKioskOutOfOrder) {
 // A site that does not answer, the home page at start or a page opened later: the kiosk's page
 // names the address and links home, and the page comes by itself once its site answers.
 TEST_F(PageRecoveryTest, AnUnreachablePageShowsOursAndComesByItselfOnceItsSiteAnswers) {
-  const std::string cannotReach = Dictionary().GetText(text::kPageCannotBeReached);
   const std::string settings = settings_;
   for (const bool atStart : {true, false}) {
     SCOPED_TRACE(atStart ? "the home page at start" : "a page opened later");
@@ -150,6 +149,8 @@ TEST_F(PageRecoveryTest, AnUnreachablePageShowsOursAndComesByItselfOnceItsSiteAn
     settings_ = settings;
     auto window = OpenWith(
         {{"Site Control OFF=0", "Site Control OFF=1"}, {"Blank=" + server_.Url("home.html"), "Blank=" + home}});
+    const std::string cannotReach = Dictionary().GetText(text::kPageCannotBeReached);  // the window loads the texts
+    ASSERT_FALSE(cannotReach.empty());
     if (!atStart) {
       ASSERT_TRUE(RunUntil([&] { return Shows(window->Browser(), home, "Home"); }));
       window->PendingUrl = address;
