@@ -1,4 +1,5 @@
-/* The bare engine of the benchmarks: a GTK window holding one WebKitWebView, nothing else.
+/* The bare engine of the benchmarks: a GTK window as large as the screen holding one
+ * WebKitWebView, nothing else.
  *
  *   orbeta-bare-webkit URL                  loads URL (the start-up benchmark)
  *   orbeta-bare-webkit --cycle N HOME OTHER loads OTHER, then HOME, N times, and prints
@@ -49,7 +50,12 @@ int main(int argc, char** argv) {
   }
   gtk_init(&argc, &argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 1024, 768);
+  /* The kiosk's window covers the screen: so does this one, so that both engines draw as much. */
+  GdkRectangle screen = {0, 0, 1024, 768};
+  GdkMonitor* monitor = gdk_display_get_monitor(gdk_display_get_default(), 0);
+  if (monitor) gdk_monitor_get_geometry(monitor, &screen);
+  gtk_window_move(GTK_WINDOW(window), 0, 0);
+  gtk_window_set_default_size(GTK_WINDOW(window), screen.width, screen.height);
   GtkWidget* view = webkit_web_view_new();
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);

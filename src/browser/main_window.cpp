@@ -54,6 +54,7 @@ TMainForm::TMainForm()
   SetValidationStatus(this);
   BuildLayout();
   ConnectBrowser();
+  wb_.StartWebProcess();  // while the settings, lists and tabs are read and built
 }
 
 TMainForm::~TMainForm() {

@@ -42,25 +42,30 @@ WebKitWebContext* SharedContext() {
 }
 
 // The history of a view that has shown one empty page. Restoring it empties a view's history:
-// WebKit keeps a view's list as it is when it is given a state without any page. A hidden view
-// prepares it once, after the first page of the program has loaded.
+// WebKit keeps a view's list as it is when it is given a state without any page.
 WebKitWebViewSessionState*& BlankSession() {
   static WebKitWebViewSessionState* session = nullptr;
   return session;
 }
 
-void PrepareBlankSession() {
-  static bool started = false;
-  if (std::exchange(started, true)) return;
-  WebKitWebView* view =
-      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), nullptr)));
-  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* loaded, WebKitLoadEvent event, gpointer) {
+// A hidden view sharing `view`'s web process shows the empty page, and goes: it starts that
+// process when `view` has none yet, and the first one's history is the blank session.
+void ShowBlankBeside(WebKitWebView* view) {
+  WebKitWebView* blank =
+      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view, nullptr)));
+  g_signal_connect(blank, "load-changed", G_CALLBACK(+[](WebKitWebView* loaded, WebKitLoadEvent event, gpointer) {
                      if (event != WEBKIT_LOAD_FINISHED) return;
-                     BlankSession() = webkit_web_view_get_session_state(loaded);
+                     if (!BlankSession()) BlankSession() = webkit_web_view_get_session_state(loaded);
                      g_idle_add_once([](gpointer done) { g_object_unref(done); }, loaded);
                    }),
                    nullptr);
-  webkit_web_view_load_uri(view, "about:blank");
+  webkit_web_view_load_uri(blank, "about:blank");
+}
+
+// Once a first page is there, so that the kiosk's start does not wait for it.
+void PrepareBlankSession(WebKitWebView* view) {
+  static bool started = false;
+  if (!BlankSession() && !std::exchange(started, true)) ShowBlankBeside(view);
 }
 
 // A DWORD of HKEY_CURRENT_USER, or nothing when the key or value is missing or not a DWORD.
@@ -204,8 +209,7 @@ struct WebEngine::Glue {
         if (self->NavigateComplete) self->NavigateComplete();
         break;
       case WEBKIT_LOAD_FINISHED:
-        // Once a first page is there, so that the kiosk's start does not wait for it.
-        PrepareBlankSession();
+        PrepareBlankSession(self->view_);
         if (self->DownloadComplete) self->DownloadComplete();
         if (self->DocumentComplete) self->DocumentComplete();
         break;
@@ -499,6 +503,10 @@ void WebEngine::GoForward() {
 void WebEngine::GoHome() {
   if (options_.homeAddress.empty()) throw std::runtime_error("no home address is set");
   Navigate(options_.homeAddress);
+}
+
+void WebEngine::StartWebProcess() {
+  if (!webkit_web_view_get_uri(view_)) ShowBlankBeside(view_);
 }
 
 void WebEngine::LeavePage() {

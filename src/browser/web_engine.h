@@ -94,6 +94,9 @@ class WebEngine {
   // address, as typed into an address bar. Throws std::invalid_argument for an address that
   // cannot be parsed (or a web address without a host).
   void Navigate(const std::string& address);
+  // Starts the view's web process while the program gets ready, so that the first page does
+  // not wait for it.
+  void StartWebProcess();
   // Throw std::runtime_error when there is no page to go back (or forward) to.
   void GoBack();
   void GoForward();

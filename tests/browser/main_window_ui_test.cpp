@@ -58,6 +58,7 @@ TEST_F(MainWindowTest, LinkButtonsAndHistoryCommands) {
         [&] { return window->Browser().Location() == server_.Url(page) && !window->Browser().IsLoading(); });
   };
   ASSERT_TRUE(shows("home.html"));
+  EXPECT_FALSE(window->Browser().CanGoBack()) << "the empty page the web process started on is nobody's history";
   EXPECT_TRUE(window->BackEnabled()) << "an allowed navigation enables Back";
   EXPECT_FALSE(window->ForwardEnabled());
   window->LinkClick(0);
