@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
   }
   Gtk::Main kit(argc, argv);
   orbeta::InstallErrorHandler();
+  // The engine's web process starts while the splash shows and the settings are read.
+  orbeta::browser::StartFirstWebProcess();
   const std::vector<std::string> args(argv + 1, argv + argc);
 
   auto splash = std::make_unique<orbeta::TSplashForm>();

@@ -48,11 +48,12 @@ WebKitWebViewSessionState*& BlankSession() {
   return session;
 }
 
-// A hidden view sharing `view`'s web process shows the empty page, and goes: it starts that
-// process when `view` has none yet, and the first one's history is the blank session.
-void ShowBlankBeside(WebKitWebView* view) {
+// A hidden view shows the empty page, and goes; made with `property` (its web context, or a
+// view whose web process it shares), it starts that process when there is none yet. The first
+// one's history is the blank session.
+WebKitWebView* ShowBlank(const char* property, gpointer value) {
   WebKitWebView* blank =
-      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view, nullptr)));
+      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, property, value, nullptr)));
   g_signal_connect(blank, "load-changed", G_CALLBACK(+[](WebKitWebView* loaded, WebKitLoadEvent event, gpointer) {
                      if (event != WEBKIT_LOAD_FINISHED) return;
                      if (!BlankSession()) BlankSession() = webkit_web_view_get_session_state(loaded);
@@ -60,6 +61,15 @@ void ShowBlankBeside(WebKitWebView* view) {
                    }),
                    nullptr);
   webkit_web_view_load_uri(blank, "about:blank");
+  return blank;
+}
+
+void ShowBlankBeside(WebKitWebView* view) { ShowBlank("related-view", view); }
+
+// The view of StartFirstWebProcess, with a reference of its own until an engine takes it.
+WebKitWebView*& StartedView() {
+  static WebKitWebView* view = nullptr;
+  return view;
 }
 
 // Once a first page is there, so that the kiosk's start does not wait for it.
@@ -367,11 +377,15 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   userContent_ = content;
 
   // A pop-up's view shares the web process of the page that opens it, as WebKit requires of
-  // the view it hands a page's new window.
-  gpointer made = options_.openedBy ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.openedBy->view_,
-                                                   "settings", settings, "user-content-manager", content, nullptr)
-                                    : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings",
-                                                   settings, "user-content-manager", content, nullptr);
+  // the view it hands a page's new window; the first other view takes the process started
+  // for it.
+  g_autoptr(WebKitWebView) started = options_.openedBy ? nullptr : std::exchange(StartedView(), nullptr);
+  WebKitWebView* related = options_.openedBy ? options_.openedBy->view_ : started;
+  processStarted_ = related != nullptr;
+  gpointer made = related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings,
+                                         "user-content-manager", content, nullptr)
+                          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings", settings,
+                                         "user-content-manager", content, nullptr);
   view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(made));
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Glue::DecidePolicy), this);
@@ -505,8 +519,13 @@ void WebEngine::GoHome() {
   Navigate(options_.homeAddress);
 }
 
+void StartFirstWebProcess() {
+  if (StartedView()) return;
+  StartedView() = WEBKIT_WEB_VIEW(g_object_ref(ShowBlank("web-context", SharedContext())));
+}
+
 void WebEngine::StartWebProcess() {
-  if (!webkit_web_view_get_uri(view_)) ShowBlankBeside(view_);
+  if (!std::exchange(processStarted_, true) && !webkit_web_view_get_uri(view_)) ShowBlankBeside(view_);
 }
 
 void WebEngine::LeavePage() {

@@ -62,6 +62,10 @@ enum class ProcessEnd { Crashed, MemoryLimit };
 // Script dialogs a page may open before further ones are answered without being shown.
 inline constexpr int kMaxScriptDialogsPerPage = 3;
 
+// Starts a web process on an empty page as early as the program can, before any engine is
+// made: the first engine made afterwards (not a pop-up's) takes it.
+void StartFirstWebProcess();
+
 class WebEngine {
  public:
   struct Options {
@@ -237,6 +241,7 @@ class WebEngine {
   bool ownPage_ = false;           // a page of ShowOwnPage loads, until it is committed
   int clearSteps_ = 0;             // of ClearBrowsingData, still to come
   std::function<void()> cleared_;  // ClearBrowsingData's `done`
+  bool processStarted_ = false;    // the view has a web process starting, or shows a page
   bool warming_ = false;           // the empty page of ClearBrowsingData loads, until the next load starts
   Backoff retryBackoff_{std::chrono::seconds(2), std::chrono::seconds(60)};
   WebKitWebView* view_ = nullptr;  // own reference
