@@ -25,6 +25,8 @@ KioskApp::KioskApp(std::vector<std::string> args) : args_(std::move(args)) {}
 
 std::unique_ptr<TMainForm> KioskApp::OpenMainWindow() {
   auto window = std::make_unique<TMainForm>();
+  // The web process starting meanwhile waits for answers of this loop.
+  while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
   StartUp(*window);
   // Shown: after the tabs and the launcher menu, the home page.
   window->Post(WM_GOHOME);
