@@ -30,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
   const auto deadline = Clock::now() + limit;
   while (!done() && Clock::now() < deadline) {
     while (Gtk::Main::events_pending()) Gtk::Main::iteration(false);
@@ -55,6 +55,20 @@ std::map<int, std::vector<int>> Children() {
     if (fields >> state >> ppid) kids[ppid].push_back(std::stoi(name));
   }
   return kids;
+}
+
+// The web processes of this program still running.
+int WebProcesses() {
+  const auto kids = Children();
+  const auto found = kids.find(getpid());
+  if (found == kids.end()) return 0;
+  int count = 0;
+  for (int pid : found->second) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind("WebKitWebProces", 0) == 0) ++count;
+  }
+  return count;
 }
 
 // PSS and USS (the private pages, which other programs mapping the same libraries do not
@@ -162,8 +176,9 @@ int main(int argc, char** argv) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - left).count();
     std::printf("home %.1f\n", ms);
     if (report.count(session)) {
-      // The last visitor's web process has a moment to go.
-      PumpUntil([] { return false; }, std::chrono::seconds(1));
+      // Measured once the last visitor's web process has gone and the closed pop-up with it.
+      PumpUntil([] { return WebProcesses() <= 1; }, std::chrono::seconds(15));
+      PumpUntil([] { return false; }, std::chrono::milliseconds(orbeta::PopupManager::kClosedLifeMs + 500));
       const Memory memory = TreeMemory();
       std::printf("pss %d %ld %ld %ld\n", session, memory.pss, memory.uss, MemoryOf(getpid()).uss);
     }

@@ -5,11 +5,6 @@
 #include "browser/popup_window.h"
 
 namespace orbeta {
-namespace {
-
-constexpr unsigned kClosedPopupLifeMs = 3000;
-
-}  // namespace
 
 PopupManager::PopupManager(Gtk::Overlay& layer, browser::WebEngine& mainBrowser, PopupHost& host)
     : layer_(layer), mainBrowser_(mainBrowser), host_(host) {}
@@ -37,8 +32,7 @@ void PopupManager::Activated(TFIEPopup& popup) {
 
 void PopupManager::Closed(TFIEPopup& popup) {
   if (activeBrowser_ == &popup.TWB()) activeBrowser_ = &mainBrowser_;
-  Glib::signal_timeout().connect_once(sigc::bind(sigc::mem_fun(*this, &PopupManager::Destroy), &popup),
-                                      kClosedPopupLifeMs);
+  Glib::signal_timeout().connect_once(sigc::bind(sigc::mem_fun(*this, &PopupManager::Destroy), &popup), kClosedLifeMs);
 }
 
 void PopupManager::Destroy(const TFIEPopup* closed) {

@@ -17,6 +17,9 @@ class TFIEPopup;
 
 class PopupManager : public sigc::trackable {
  public:
+  // How long a closed pop-up lives on, hidden (see Closed).
+  static constexpr unsigned kClosedLifeMs = 3000;
+
   // `layer` holds the main window's controls, `mainBrowser` among them; `host` is the pop-ups' owner.
   PopupManager(Gtk::Overlay& layer, browser::WebEngine& mainBrowser, PopupHost& host);
   ~PopupManager();
