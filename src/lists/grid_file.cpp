@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <optional>
@@ -87,16 +88,26 @@ class Parser {
   const LineReader& lines_;
 };
 
-std::string DecodeText(std::string_view text) {
-  std::string decoded(text);
-  for (char& c : decoded) {
+bool NeedsDecoding(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == kTab || c == kBs; });
+}
+
+// Sets the cell to `text` with TAB and BS turned back into CR and LF; `scratch` takes the
+// decoded copy of the few texts that hold either.
+void SetDecodedCell(GridTable& table, int col, int row, std::string_view text, std::string& scratch) {
+  if (!NeedsDecoding(text)) {
+    table.SetCell(col, row, text);
+    return;
+  }
+  scratch.assign(text);
+  for (char& c : scratch) {
     if (c == kTab) {
       c = kCr;
     } else if (c == kBs) {
       c = kLf;
     }
   }
-  return decoded;
+  table.SetCell(col, row, scratch);
 }
 
 void AppendEncoded(std::string& out, std::string_view text) {
@@ -155,14 +166,18 @@ void ReadGridFile(GridTable& table, const std::string& path) {
                  std::to_string(bytes->size()) + " bytes describes");
     table.ResizeColumns(cols);
     table.ResizeRows(rows);
+    // Every row with a text takes a cell line of five bytes at least, and the texts are
+    // shorter than the file.
+    table.Reserve(bytes->size(), bytes->size() / 5 + 1);
   }
+  std::string scratch;
   while (lines.Next(line)) {
     const auto first = line.find(',');
     const auto second = first == std::string_view::npos ? first : line.find(',', first + 1);
     if (second == std::string_view::npos) parse.Fail("expected a cell \"column,row,text\"");
     const int col = parse.Index(line.substr(0, first), "column", table.ColCount());
     const int row = parse.Index(line.substr(first + 1, second - first - 1), "row", table.RowCount());
-    table.SetCell(col, row, DecodeText(line.substr(second + 1)));
+    SetDecodedCell(table, col, row, line.substr(second + 1), scratch);
   }
 }
 
@@ -171,7 +186,7 @@ std::string FormatGridFile(const GridTable& table) {
   out += std::to_string(table.ColCount()) + ',' + std::to_string(table.RowCount()) + "\r\n";
   for (int row = 0; row < table.RowCount(); ++row) {
     for (int col = 0; col < table.ColCount(); ++col) {
-      const std::string& text = table.Cell(col, row);
+      const std::string_view text = table.Cell(col, row);
       if (text.empty()) continue;
       out += std::to_string(col);
       out += ',';

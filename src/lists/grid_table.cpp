@@ -3,18 +3,35 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
 namespace orbeta {
 namespace {
 
-const std::string& EmptyText() {
-  static const std::string empty;
-  return empty;
-}
+// References are 32 bits wide: texts and cell blocks beyond that are refused.
+constexpr std::size_t kMaxStored = std::numeric_limits<std::uint32_t>::max();
+// Garbage below these amounts is left alone, so that small tables never rebuild.
+constexpr std::size_t kByteSlack = 64 * 1024;
+constexpr std::size_t kCellSlack = 8 * 1024;
+
+bool Wasteful(std::size_t size, std::size_t live, std::size_t slack) { return size - live > live + slack; }
 
 }  // namespace
+
+void GridTable::TextStore::Swap(TextStore& other) noexcept {
+  bytes.swap(other.bytes);
+  cells.swap(other.cells);
+  std::swap(liveBytes, other.liveBytes);
+  std::swap(liveCells, other.liveCells);
+}
+
+bool GridTable::TextStore::Holds(std::string_view text) const {
+  const std::less<const char*> before;
+  return !text.empty() && !before(text.data(), bytes.data()) && before(text.data(), bytes.data() + bytes.size());
+}
 
 std::uint64_t GridTable::RevisionStamp::Value() const {
   static std::atomic<std::uint64_t> counter{0};
@@ -33,19 +50,35 @@ void GridTable::ResizeColumns(int cols) {
     throw std::length_error("a grid has 0 to " + std::to_string(kMaxCols) + " columns, not " + std::to_string(cols));
   if (cols < colCount_) {
     for (Row& row : rows_) {
-      if (static_cast<int>(row.texts.size()) > cols) row.texts.resize(static_cast<std::size_t>(cols));
+      DropTexts(row, static_cast<std::uint32_t>(cols));
       std::erase_if(row.pictures, [cols](const PlacedPicture& placed) { return placed.col >= cols; });
     }
   }
   colCount_ = cols;
   columns_.resize(static_cast<std::size_t>(cols));
+  ReclaimGarbage();
 }
 
 void GridTable::ResizeRows(int rows) {
   revision_.Touch();
   if (rows < 0 || rows > kMaxRows)
     throw std::length_error("a grid has 0 to " + std::to_string(kMaxRows) + " rows, not " + std::to_string(rows));
-  rows_.resize(static_cast<std::size_t>(rows));
+  const auto kept = static_cast<std::size_t>(rows);
+  if (kept < rows_.size() && kept < rows_.size() - kept) {
+    // Most rows go: counting what the kept ones hold is the shorter walk.
+    rows_.resize(kept);
+    store_.liveBytes = 0;
+    store_.liveCells = 0;
+    for (Row& row : rows_) {
+      const std::uint32_t width = row.width;
+      store_.liveCells += width;
+      for (std::size_t i = row.first; i < row.first + width; ++i) store_.liveBytes += store_.cells[i].length;
+    }
+  } else {
+    for (std::size_t row = kept; row < rows_.size(); ++row) DropTexts(rows_[row], 0);
+    rows_.resize(kept);
+  }
+  ReclaimGarbage();
 }
 
 void GridTable::CheckCol(int col) const {
@@ -58,31 +91,113 @@ void GridTable::CheckRow(int row) const {
     throw std::out_of_range("grid row " + std::to_string(row) + " outside 0.." + std::to_string(RowCount() - 1));
 }
 
-const std::string* GridTable::FindText(int col, int row) const {
+std::string_view GridTable::Cell(int col, int row) const {
   CheckCol(col);
   CheckRow(row);
-  const std::vector<std::string>& texts = rows_[static_cast<std::size_t>(row)].texts;
-  return static_cast<std::size_t>(col) < texts.size() ? &texts[static_cast<std::size_t>(col)] : nullptr;
+  const Row& placed = rows_[static_cast<std::size_t>(row)];
+  if (static_cast<std::uint32_t>(col) >= placed.width) return {};
+  const TextRef ref = store_.cells[placed.first + static_cast<std::size_t>(col)];
+  return {store_.bytes.data() + ref.offset, ref.length};
 }
 
-std::string& GridTable::MutableText(int col, int row) {
+void GridTable::SetCell(int col, int row, std::string_view text) {
   revision_.Touch();
   CheckCol(col);
   CheckRow(row);
-  std::vector<std::string>& texts = rows_[static_cast<std::size_t>(row)].texts;
-  // A row that gets its first text takes the full width at once rather than growing cell by
-  // cell while a file is read.
-  if (static_cast<std::size_t>(col) >= texts.size())
-    texts.resize(static_cast<std::size_t>(std::max(col + 1, colCount_)));
-  return texts[static_cast<std::size_t>(col)];
+  if (store_.Holds(text)) {
+    // Storing may move the bytes the view points to.
+    SetCell(col, row, std::string(text));
+    return;
+  }
+  const std::size_t index = CellIndex(col, row);
+  const TextRef stored = StoreText(text);
+  TextRef& ref = store_.cells[index];
+  store_.liveBytes -= ref.length;
+  ref = stored;
 }
 
-const std::string& GridTable::Cell(int col, int row) const {
-  const std::string* text = FindText(col, row);
-  return text ? *text : EmptyText();
+// The cell's index in the cell array; a row without a block, or with one narrower than the
+// table, gets a block of the full width.
+std::size_t GridTable::CellIndex(int col, int row) {
+  Row* placed = &rows_[static_cast<std::size_t>(row)];
+  if (static_cast<std::uint32_t>(col) < placed->width) return placed->first + static_cast<std::size_t>(col);
+  const auto width = static_cast<std::size_t>(colCount_);
+  if (Wasteful(store_.cells.size(), store_.liveCells, kCellSlack) || store_.cells.size() + width > kMaxStored) {
+    CompactCells(width);
+    placed = &rows_[static_cast<std::size_t>(row)];
+  }
+  if (store_.cells.size() + width > kMaxStored) throw std::length_error("a grid holds too many cells");
+  const std::size_t first = store_.cells.size();
+  store_.cells.resize(first + width);
+  std::copy_n(store_.cells.begin() + placed->first, placed->width, store_.cells.begin() + first);
+  store_.liveCells += width - placed->width;
+  placed->first = static_cast<std::uint32_t>(first);
+  placed->width = static_cast<std::uint32_t>(width);
+  return first + static_cast<std::size_t>(col);
 }
 
-void GridTable::SetCell(int col, int row, std::string text) { MutableText(col, row) = std::move(text); }
+GridTable::TextRef GridTable::StoreText(std::string_view text) {
+  if (text.empty()) return {};
+  if (text.size() > kMaxStored) throw std::length_error("a grid cell holds less than 4 GiB");
+  if (Wasteful(store_.bytes.size(), store_.liveBytes, kByteSlack) || store_.bytes.size() + text.size() > kMaxStored)
+    CompactBytes(text.size());
+  if (store_.bytes.size() + text.size() > kMaxStored) throw std::length_error("a grid holds less than 4 GiB of text");
+  const TextRef ref{static_cast<std::uint32_t>(store_.bytes.size()), static_cast<std::uint32_t>(text.size())};
+  store_.bytes.insert(store_.bytes.end(), text.begin(), text.end());
+  store_.liveBytes += text.size();
+  return ref;
+}
+
+// Drops the row's texts from column `from` on; from 0 the row gives up its block.
+void GridTable::DropTexts(Row& row, std::uint32_t from) {
+  if (from >= row.width) return;
+  for (std::size_t i = row.first + from; i < row.first + row.width; ++i) store_.liveBytes -= store_.cells[i].length;
+  store_.liveCells -= row.width - from;
+  row.width = from;
+}
+
+void GridTable::ReclaimGarbage() {
+  if (Wasteful(store_.cells.size(), store_.liveCells, kCellSlack)) CompactCells(0);
+  if (Wasteful(store_.bytes.size(), store_.liveBytes, kByteSlack)) CompactBytes(0);
+}
+
+// Rebuilds the byte buffer with the live texts only, in row order, leaving room for `room`
+// more bytes.
+void GridTable::CompactBytes(std::size_t room) {
+  std::vector<char> bytes;
+  bytes.reserve(store_.liveBytes + room);
+  for (const Row& row : rows_) {
+    for (std::size_t i = row.first; i < row.first + row.width; ++i) {
+      TextRef& ref = store_.cells[i];
+      if (ref.length == 0) continue;
+      const auto text = store_.bytes.begin() + ref.offset;
+      ref.offset = static_cast<std::uint32_t>(bytes.size());
+      bytes.insert(bytes.end(), text, text + ref.length);
+    }
+  }
+  store_.bytes.swap(bytes);
+}
+
+// Rebuilds the cell array with the rows' blocks only, in row order, leaving room for `room`
+// more cells.
+void GridTable::CompactCells(std::size_t room) {
+  std::vector<TextRef> cells;
+  cells.reserve(store_.liveCells + room);
+  for (Row& row : rows_) {
+    if (row.width == 0) continue;
+    const auto block = store_.cells.begin() + row.first;
+    row.first = static_cast<std::uint32_t>(cells.size());
+    cells.insert(cells.end(), block, block + row.width);
+  }
+  store_.cells.swap(cells);
+}
+
+void GridTable::Reserve(std::size_t textBytes, std::size_t filledRows) {
+  ReclaimGarbage();
+  store_.bytes.reserve(store_.bytes.size() + std::min(textBytes, kMaxStored));
+  const std::size_t cells = std::min(filledRows, rows_.size()) * static_cast<std::size_t>(colCount_);
+  store_.cells.reserve(store_.cells.size() + std::min(cells, kMaxStored));
+}
 
 std::optional<GridPicture> GridTable::Picture(int col, int row) const {
   CheckCol(col);
@@ -129,7 +244,9 @@ int GridTable::AppendRow() {
 void GridTable::DeleteRow(int row) {
   revision_.Touch();
   CheckRow(row);
+  DropTexts(rows_[static_cast<std::size_t>(row)], 0);
   rows_.erase(rows_.begin() + row);
+  ReclaimGarbage();
 }
 
 void GridTable::MoveRow(int from, int to) {
@@ -170,13 +287,20 @@ void GridTable::PermuteRows(int first, const std::vector<int>& order) {
 
 void GridTable::Clear() {
   revision_.Touch();
-  for (Row& row : rows_) row.Clear();
+  for (Row& row : rows_) {
+    row.width = 0;
+    row.pictures.clear();
+  }
+  store_ = TextStore();
 }
 
 void GridTable::ClearRow(int row) {
   revision_.Touch();
   CheckRow(row);
-  rows_[static_cast<std::size_t>(row)].Clear();
+  Row& cleared = rows_[static_cast<std::size_t>(row)];
+  DropTexts(cleared, 0);
+  cleared.pictures.clear();
+  ReclaimGarbage();
 }
 
 bool GridTable::ColumnHidden(int col) const {

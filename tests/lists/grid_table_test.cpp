@@ -24,7 +24,7 @@ GridTable NumberedRows(int rows) {
 std::vector<std::string> Labels(const GridTable& table) {
   std::vector<std::string> labels;
   for (int row = 0; row < table.RowCount(); ++row) {
-    std::string label = table.Cell(0, row);
+    std::string label(table.Cell(0, row));
     const auto picture = table.Picture(1, row);
     if (label.empty() ? picture.has_value() : (!picture || std::to_string(picture->image) != label))
       label += "(picture lost)";
