@@ -88,8 +88,38 @@ class Parser {
   const LineReader& lines_;
 };
 
+struct CellLine {
+  int col = 0;
+  int row = 0;
+  std::string_view text;
+};
+
+// Digits from `at` up to a comma, making a number below `count`; moves `at` past the comma.
+bool ReadPlainIndex(const char*& at, const char* end, int count, int& index) {
+  const char* start = at;
+  long long value = 0;
+  for (; at != end && *at >= '0' && *at <= '9' && at - start < 10; ++at) value = value * 10 + (*at - '0');
+  if (at == start || at == end || *at != ',' || value >= count) return false;
+  ++at;
+  index = static_cast<int>(value);
+  return true;
+}
+
+// The cell line in its usual form: plain digits for indexes inside the table. Anything else
+// (a sign, blanks, a number out of range, a missing comma) goes through the checked reading,
+// which names the fault.
+bool ReadPlainCellLine(std::string_view line, int cols, int rows, CellLine& cell) {
+  const char* at = line.data();
+  const char* end = at + line.size();
+  if (!ReadPlainIndex(at, end, cols, cell.col) || !ReadPlainIndex(at, end, rows, cell.row)) return false;
+  cell.text = std::string_view(at, static_cast<std::size_t>(end - at));
+  return true;
+}
+
+// TAB and BS differ in their lowest bit only: one test per byte finds both.
 bool NeedsDecoding(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c == kTab || c == kBs; });
+  static_assert((kTab & ~1) == (kBs & ~1));
+  return std::any_of(text.begin(), text.end(), [](char c) { return (c & ~1) == kBs; });
 }
 
 // Sets the cell to `text` with TAB and BS turned back into CR and LF; `scratch` takes the
@@ -171,13 +201,17 @@ void ReadGridFile(GridTable& table, const std::string& path) {
     table.Reserve(bytes->size(), bytes->size() / 5 + 1);
   }
   std::string scratch;
+  CellLine cell;
   while (lines.Next(line)) {
-    const auto first = line.find(',');
-    const auto second = first == std::string_view::npos ? first : line.find(',', first + 1);
-    if (second == std::string_view::npos) parse.Fail("expected a cell \"column,row,text\"");
-    const int col = parse.Index(line.substr(0, first), "column", table.ColCount());
-    const int row = parse.Index(line.substr(first + 1, second - first - 1), "row", table.RowCount());
-    SetDecodedCell(table, col, row, line.substr(second + 1), scratch);
+    if (!ReadPlainCellLine(line, table.ColCount(), table.RowCount(), cell)) {
+      const auto first = line.find(',');
+      const auto second = first == std::string_view::npos ? first : line.find(',', first + 1);
+      if (second == std::string_view::npos) parse.Fail("expected a cell \"column,row,text\"");
+      cell.col = parse.Index(line.substr(0, first), "column", table.ColCount());
+      cell.row = parse.Index(line.substr(first + 1, second - first - 1), "row", table.RowCount());
+      cell.text = line.substr(second + 1);
+    }
+    SetDecodedCell(table, cell.col, cell.row, cell.text, scratch);
   }
 }
 

@@ -17,6 +17,11 @@ constexpr std::size_t kMaxStored = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kByteSlack = 64 * 1024;
 constexpr std::size_t kCellSlack = 8 * 1024;
 
+[[noreturn]] void ThrowOutside(const char* what, int index, int count) {
+  throw std::out_of_range("grid " + std::string(what) + " " + std::to_string(index) + " outside 0.." +
+                          std::to_string(count - 1));
+}
+
 bool Wasteful(std::size_t size, std::size_t live, std::size_t slack) { return size - live > live + slack; }
 
 }  // namespace
@@ -82,13 +87,11 @@ void GridTable::ResizeRows(int rows) {
 }
 
 void GridTable::CheckCol(int col) const {
-  if (col < 0 || col >= colCount_)
-    throw std::out_of_range("grid column " + std::to_string(col) + " outside 0.." + std::to_string(colCount_ - 1));
+  if (col < 0 || col >= colCount_) ThrowOutside("column", col, colCount_);
 }
 
 void GridTable::CheckRow(int row) const {
-  if (row < 0 || row >= RowCount())
-    throw std::out_of_range("grid row " + std::to_string(row) + " outside 0.." + std::to_string(RowCount() - 1));
+  if (row < 0 || row >= RowCount()) ThrowOutside("row", row, RowCount());
 }
 
 std::string_view GridTable::Cell(int col, int row) const {
@@ -109,18 +112,19 @@ void GridTable::SetCell(int col, int row, std::string_view text) {
     SetCell(col, row, std::string(text));
     return;
   }
-  const std::size_t index = CellIndex(col, row);
+  const Row& placed = rows_[static_cast<std::size_t>(row)];
+  const std::size_t index =
+      (static_cast<std::uint32_t>(col) < placed.width ? placed.first : GrowRow(row)) + static_cast<std::size_t>(col);
   const TextRef stored = StoreText(text);
   TextRef& ref = store_.cells[index];
   store_.liveBytes -= ref.length;
   ref = stored;
 }
 
-// The cell's index in the cell array; a row without a block, or with one narrower than the
-// table, gets a block of the full width.
-std::size_t GridTable::CellIndex(int col, int row) {
+// Gives a row without a block, or with one narrower than the table, a block of the full width
+// (its texts copied over); returns the block's first index.
+std::size_t GridTable::GrowRow(int row) {
   Row* placed = &rows_[static_cast<std::size_t>(row)];
-  if (static_cast<std::uint32_t>(col) < placed->width) return placed->first + static_cast<std::size_t>(col);
   const auto width = static_cast<std::size_t>(colCount_);
   if (Wasteful(store_.cells.size(), store_.liveCells, kCellSlack) || store_.cells.size() + width > kMaxStored) {
     CompactCells(width);
@@ -133,7 +137,7 @@ std::size_t GridTable::CellIndex(int col, int row) {
   store_.liveCells += width - placed->width;
   placed->first = static_cast<std::uint32_t>(first);
   placed->width = static_cast<std::uint32_t>(width);
-  return first + static_cast<std::size_t>(col);
+  return first;
 }
 
 GridTable::TextRef GridTable::StoreText(std::string_view text) {
@@ -143,7 +147,7 @@ GridTable::TextRef GridTable::StoreText(std::string_view text) {
     CompactBytes(text.size());
   if (store_.bytes.size() + text.size() > kMaxStored) throw std::length_error("a grid holds less than 4 GiB of text");
   const TextRef ref{static_cast<std::uint32_t>(store_.bytes.size()), static_cast<std::uint32_t>(text.size())};
-  store_.bytes.insert(store_.bytes.end(), text.begin(), text.end());
+  store_.bytes.append(text);
   store_.liveBytes += text.size();
   return ref;
 }
@@ -164,15 +168,15 @@ void GridTable::ReclaimGarbage() {
 // Rebuilds the byte buffer with the live texts only, in row order, leaving room for `room`
 // more bytes.
 void GridTable::CompactBytes(std::size_t room) {
-  std::vector<char> bytes;
+  std::string bytes;
   bytes.reserve(store_.liveBytes + room);
   for (const Row& row : rows_) {
     for (std::size_t i = row.first; i < row.first + row.width; ++i) {
       TextRef& ref = store_.cells[i];
       if (ref.length == 0) continue;
-      const auto text = store_.bytes.begin() + ref.offset;
+      const std::size_t from = ref.offset;
       ref.offset = static_cast<std::uint32_t>(bytes.size());
-      bytes.insert(bytes.end(), text, text + ref.length);
+      bytes.append(store_.bytes, from, ref.length);
     }
   }
   store_.bytes.swap(bytes);

@@ -149,7 +149,7 @@ class GridTable {
   // The packed texts and how much of them rows still reference; what is not referenced is
   // garbage. A store moved from is left empty, in step with the rows it leaves behind.
   struct TextStore {
-    std::vector<char> bytes;
+    std::string bytes;
     std::vector<TextRef> cells;
     std::size_t liveBytes = 0;
     std::size_t liveCells = 0;
@@ -170,7 +170,7 @@ class GridTable {
 
   void CheckCol(int col) const;
   void CheckRow(int row) const;
-  std::size_t CellIndex(int col, int row);
+  std::size_t GrowRow(int row);
   TextRef StoreText(std::string_view text);
   void DropTexts(Row& row, std::uint32_t from);
   void ReclaimGarbage();
