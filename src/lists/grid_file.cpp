@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -26,6 +28,45 @@ constexpr char kBs = '\b';   // stands for LF inside a cell text
 constexpr long long kFreeCells = 1 << 16;
 constexpr long long kCellsPerByte = 16;
 
+// TAB and BS differ in their lowest bit only: one test per byte finds both.
+static_assert((kTab & ~1) == (kBs & ~1));
+bool IsEscape(char c) { return (c & ~1) == kBs; }
+
+// Whether the text holds TAB or BS, looking at eight bytes at a time: in each word the
+// bytes that are TAB or BS become zero, and a borrow into a byte's top bit finds a zero byte.
+bool HasEscape(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  const auto escapeIn = [&](std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    const std::uint64_t x = (word & ~kOnes) ^ (kOnes * static_cast<std::uint64_t>(kBs));
+    return ((x - kOnes) & ~x & kTops) != 0;
+  };
+  if (text.size() < sizeof(std::uint64_t)) return std::any_of(text.begin(), text.end(), IsEscape);
+  for (std::size_t at = 0; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t))
+    if (escapeIn(at)) return true;
+  return escapeIn(text.size() - sizeof(std::uint64_t));  // the last bytes, overlapping
+}
+
+struct CellLine {
+  int col = 0;
+  int row = 0;
+  std::string_view text;
+  bool escaped = false;  // the text holds TAB or BS
+};
+
+// Digits from `at` up to a comma, making a number below `count`; moves `at` past the comma.
+bool ReadPlainIndex(const char*& at, const char* end, int count, int& index) {
+  const char* start = at;
+  long long value = 0;
+  for (; at != end && *at >= '0' && *at <= '9' && at - start < 10; ++at) value = value * 10 + (*at - '0');
+  if (at == start || at == end || *at != ',' || value >= count) return false;
+  ++at;
+  index = static_cast<int>(value);
+  return true;
+}
+
 // Splits the file into lines: each ends at LF, with the CR before it dropped; a last line
 // without LF still counts.
 class LineReader {
@@ -39,6 +80,23 @@ class LineReader {
     line = rest_.substr(0, end);
     rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
     if (!line.empty() && line.back() == kCr) line.remove_suffix(1);
+    return true;
+  }
+  // The next line when it is a cell line in its usual form, plain digits for indexes inside
+  // the table, read in one pass; false leaves the line to Next and the checked reading, which
+  // names the fault.
+  bool NextPlainCell(int cols, int rows, CellLine& cell) {
+    const char* at = rest_.data();
+    const char* end = at + rest_.size();
+    if (!ReadPlainIndex(at, end, cols, cell.col) || !ReadPlainIndex(at, end, rows, cell.row)) return false;
+    const char* text = at;
+    const void* lf = std::memchr(text, kLf, static_cast<std::size_t>(end - text));
+    at = lf ? static_cast<const char*>(lf) : end;
+    cell.text = std::string_view(text, static_cast<std::size_t>(at - text));
+    cell.escaped = HasEscape(cell.text);
+    if (!cell.text.empty() && cell.text.back() == kCr) cell.text.remove_suffix(1);
+    rest_ = at == end ? std::string_view() : std::string_view(at + 1, static_cast<std::size_t>(end - at - 1));
+    ++number_;
     return true;
   }
   int Number() const { return number_; }
@@ -88,48 +146,14 @@ class Parser {
   const LineReader& lines_;
 };
 
-struct CellLine {
-  int col = 0;
-  int row = 0;
-  std::string_view text;
-};
-
-// Digits from `at` up to a comma, making a number below `count`; moves `at` past the comma.
-bool ReadPlainIndex(const char*& at, const char* end, int count, int& index) {
-  const char* start = at;
-  long long value = 0;
-  for (; at != end && *at >= '0' && *at <= '9' && at - start < 10; ++at) value = value * 10 + (*at - '0');
-  if (at == start || at == end || *at != ',' || value >= count) return false;
-  ++at;
-  index = static_cast<int>(value);
-  return true;
-}
-
-// The cell line in its usual form: plain digits for indexes inside the table. Anything else
-// (a sign, blanks, a number out of range, a missing comma) goes through the checked reading,
-// which names the fault.
-bool ReadPlainCellLine(std::string_view line, int cols, int rows, CellLine& cell) {
-  const char* at = line.data();
-  const char* end = at + line.size();
-  if (!ReadPlainIndex(at, end, cols, cell.col) || !ReadPlainIndex(at, end, rows, cell.row)) return false;
-  cell.text = std::string_view(at, static_cast<std::size_t>(end - at));
-  return true;
-}
-
-// TAB and BS differ in their lowest bit only: one test per byte finds both.
-bool NeedsDecoding(std::string_view text) {
-  static_assert((kTab & ~1) == (kBs & ~1));
-  return std::any_of(text.begin(), text.end(), [](char c) { return (c & ~1) == kBs; });
-}
-
-// Sets the cell to `text` with TAB and BS turned back into CR and LF; `scratch` takes the
+// Sets the cell to its text with TAB and BS turned back into CR and LF; `scratch` takes the
 // decoded copy of the few texts that hold either.
-void SetDecodedCell(GridTable& table, int col, int row, std::string_view text, std::string& scratch) {
-  if (!NeedsDecoding(text)) {
-    table.SetCell(col, row, text);
+void SetDecodedCell(GridTable& table, const CellLine& cell, std::string& scratch) {
+  if (!cell.escaped) {
+    table.SetCell(cell.col, cell.row, cell.text);
     return;
   }
-  scratch.assign(text);
+  scratch.assign(cell.text);
   for (char& c : scratch) {
     if (c == kTab) {
       c = kCr;
@@ -137,7 +161,7 @@ void SetDecodedCell(GridTable& table, int col, int row, std::string_view text, s
       c = kLf;
     }
   }
-  table.SetCell(col, row, scratch);
+  table.SetCell(cell.col, cell.row, scratch);
 }
 
 void AppendEncoded(std::string& out, std::string_view text) {
@@ -202,16 +226,20 @@ void ReadGridFile(GridTable& table, const std::string& path) {
   }
   std::string scratch;
   CellLine cell;
-  while (lines.Next(line)) {
-    if (!ReadPlainCellLine(line, table.ColCount(), table.RowCount(), cell)) {
+  const int cols = table.ColCount();
+  const int rows = table.RowCount();
+  for (;;) {
+    if (!lines.NextPlainCell(cols, rows, cell)) {
+      if (!lines.Next(line)) break;
       const auto first = line.find(',');
       const auto second = first == std::string_view::npos ? first : line.find(',', first + 1);
       if (second == std::string_view::npos) parse.Fail("expected a cell \"column,row,text\"");
-      cell.col = parse.Index(line.substr(0, first), "column", table.ColCount());
-      cell.row = parse.Index(line.substr(first + 1, second - first - 1), "row", table.RowCount());
+      cell.col = parse.Index(line.substr(0, first), "column", cols);
+      cell.row = parse.Index(line.substr(first + 1, second - first - 1), "row", rows);
       cell.text = line.substr(second + 1);
+      cell.escaped = HasEscape(cell.text);
     }
-    SetDecodedCell(table, cell.col, cell.row, cell.text, scratch);
+    SetDecodedCell(table, cell, scratch);
   }
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kMaxStored = std::numeric_limits<std::uint32_t>::max();
 // Garbage below these amounts is left alone, so that small tables never rebuild.
 constexpr std::size_t kByteSlack = 64 * 1024;
-constexpr std::size_t kCellSlack = 8 * 1024;
+constexpr std::size_t kCellSlack = 1024;
 
 [[noreturn]] void ThrowOutside(const char* what, int index, int count) {
   throw std::out_of_range("grid " + std::string(what) + " " + std::to_string(index) + " outside 0.." +
@@ -166,34 +166,37 @@ void GridTable::ReclaimGarbage() {
 }
 
 // Rebuilds the byte buffer with the live texts only, in row order, leaving room for `room`
-// more bytes.
+// more bytes. The buffer keeps its size for the texts to come: a list read again takes the
+// room the previous one held.
 void GridTable::CompactBytes(std::size_t room) {
-  std::string bytes;
-  bytes.reserve(store_.liveBytes + room);
+  std::string live;
+  live.reserve(store_.liveBytes);
   for (const Row& row : rows_) {
     for (std::size_t i = row.first; i < row.first + row.width; ++i) {
       TextRef& ref = store_.cells[i];
       if (ref.length == 0) continue;
       const std::size_t from = ref.offset;
-      ref.offset = static_cast<std::uint32_t>(bytes.size());
-      bytes.append(store_.bytes, from, ref.length);
+      ref.offset = static_cast<std::uint32_t>(live.size());
+      live.append(store_.bytes, from, ref.length);
     }
   }
-  store_.bytes.swap(bytes);
+  store_.bytes.assign(live);
+  store_.bytes.reserve(live.size() + room);
 }
 
 // Rebuilds the cell array with the rows' blocks only, in row order, leaving room for `room`
-// more cells.
+// more cells; like the byte buffer it keeps its size.
 void GridTable::CompactCells(std::size_t room) {
-  std::vector<TextRef> cells;
-  cells.reserve(store_.liveCells + room);
+  std::vector<TextRef> live;
+  live.reserve(store_.liveCells);
   for (Row& row : rows_) {
     if (row.width == 0) continue;
     const auto block = store_.cells.begin() + row.first;
-    row.first = static_cast<std::uint32_t>(cells.size());
-    cells.insert(cells.end(), block, block + row.width);
+    row.first = static_cast<std::uint32_t>(live.size());
+    live.insert(live.end(), block, block + row.width);
   }
-  store_.cells.swap(cells);
+  store_.cells.assign(live.begin(), live.end());
+  store_.cells.reserve(live.size() + room);
 }
 
 void GridTable::Reserve(std::size_t textBytes, std::size_t filledRows) {
