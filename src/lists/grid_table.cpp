@@ -56,7 +56,9 @@ void GridTable::ResizeColumns(int cols) {
   if (cols < colCount_) {
     for (Row& row : rows_) {
       DropTexts(row, static_cast<std::uint32_t>(cols));
-      std::erase_if(row.pictures, [cols](const PlacedPicture& placed) { return placed.col >= cols; });
+      if (row.pictures == 0) continue;
+      std::erase_if(pictureSets_[row.pictures - 1], [cols](const PlacedPicture& placed) { return placed.col >= cols; });
+      if (pictureSets_[row.pictures - 1].empty()) DropPictures(row);
     }
   }
   colCount_ = cols;
@@ -72,18 +74,32 @@ void GridTable::ResizeRows(int rows) {
   if (kept < rows_.size() && kept < rows_.size() - kept) {
     // Most rows go: counting what the kept ones hold is the shorter walk.
     rows_.resize(kept);
-    store_.liveBytes = 0;
-    store_.liveCells = 0;
-    for (Row& row : rows_) {
-      const std::uint32_t width = row.width;
-      store_.liveCells += width;
-      for (std::size_t i = row.first; i < row.first + width; ++i) store_.liveBytes += store_.cells[i].length;
-    }
+    RecountKeptRows();
   } else {
-    for (std::size_t row = kept; row < rows_.size(); ++row) DropTexts(rows_[row], 0);
+    for (std::size_t row = kept; row < rows_.size(); ++row) {
+      DropTexts(rows_[row], 0);
+      DropPictures(rows_[row]);
+    }
     rows_.resize(kept);
   }
   ReclaimGarbage();
+}
+
+// After rows went without their texts and pictures being dropped one by one: what the rows
+// left hold is live, and only their picture sets stay.
+void GridTable::RecountKeptRows() {
+  store_.liveBytes = 0;
+  store_.liveCells = 0;
+  std::vector<PictureSet> sets;
+  for (Row& row : rows_) {
+    store_.liveCells += row.width;
+    for (std::size_t i = row.first; i < row.first + row.width; ++i) store_.liveBytes += store_.cells[i].length;
+    if (row.pictures == 0) continue;
+    sets.push_back(std::move(pictureSets_[row.pictures - 1]));
+    row.pictures = static_cast<std::uint32_t>(sets.size());
+  }
+  pictureSets_ = std::move(sets);
+  freePictureSets_.clear();
 }
 
 void GridTable::CheckCol(int col) const {
@@ -209,7 +225,9 @@ void GridTable::Reserve(std::size_t textBytes, std::size_t filledRows) {
 std::optional<GridPicture> GridTable::Picture(int col, int row) const {
   CheckCol(col);
   CheckRow(row);
-  for (const PlacedPicture& placed : rows_[static_cast<std::size_t>(row)].pictures)
+  const std::uint32_t set = rows_[static_cast<std::size_t>(row)].pictures;
+  if (set == 0) return std::nullopt;
+  for (const PlacedPicture& placed : pictureSets_[set - 1])
     if (placed.col == col) return placed.picture;
   return std::nullopt;
 }
@@ -218,7 +236,16 @@ void GridTable::SetPicture(int col, int row, GridPicture picture) {
   revision_.Touch();
   CheckCol(col);
   CheckRow(row);
-  std::vector<PlacedPicture>& pictures = rows_[static_cast<std::size_t>(row)].pictures;
+  Row& placedRow = rows_[static_cast<std::size_t>(row)];
+  if (placedRow.pictures == 0) {
+    if (freePictureSets_.empty()) {
+      pictureSets_.emplace_back();
+      freePictureSets_.push_back(static_cast<std::uint32_t>(pictureSets_.size() - 1));
+    }
+    placedRow.pictures = freePictureSets_.back() + 1;
+    freePictureSets_.pop_back();
+  }
+  PictureSet& pictures = pictureSets_[placedRow.pictures - 1];
   for (PlacedPicture& placed : pictures) {
     if (placed.col == col) {
       placed.picture = picture;
@@ -232,8 +259,18 @@ void GridTable::ClearPicture(int col, int row) {
   revision_.Touch();
   CheckCol(col);
   CheckRow(row);
-  std::erase_if(rows_[static_cast<std::size_t>(row)].pictures,
-                [col](const PlacedPicture& placed) { return placed.col == col; });
+  Row& placedRow = rows_[static_cast<std::size_t>(row)];
+  if (placedRow.pictures == 0) return;
+  std::erase_if(pictureSets_[placedRow.pictures - 1], [col](const PlacedPicture& placed) { return placed.col == col; });
+  if (pictureSets_[placedRow.pictures - 1].empty()) DropPictures(placedRow);
+}
+
+// The row's picture set, emptied, goes back for reuse.
+void GridTable::DropPictures(Row& row) {
+  if (row.pictures == 0) return;
+  pictureSets_[row.pictures - 1].clear();
+  freePictureSets_.push_back(row.pictures - 1);
+  row.pictures = 0;
 }
 
 void GridTable::InsertRow(int row) {
@@ -252,6 +289,7 @@ void GridTable::DeleteRow(int row) {
   revision_.Touch();
   CheckRow(row);
   DropTexts(rows_[static_cast<std::size_t>(row)], 0);
+  DropPictures(rows_[static_cast<std::size_t>(row)]);
   rows_.erase(rows_.begin() + row);
   ReclaimGarbage();
 }
@@ -288,17 +326,16 @@ void GridTable::PermuteRows(int first, const std::vector<int>& order) {
   }
   std::vector<Row> moved;
   moved.reserve(order.size());
-  for (int from : order) moved.push_back(std::move(rows_[static_cast<std::size_t>(first + from)]));
-  std::move(moved.begin(), moved.end(), rows_.begin() + first);
+  for (int from : order) moved.push_back(rows_[static_cast<std::size_t>(first + from)]);
+  std::copy(moved.begin(), moved.end(), rows_.begin() + first);
 }
 
 void GridTable::Clear() {
   revision_.Touch();
-  for (Row& row : rows_) {
-    row.width = 0;
-    row.pictures.clear();
-  }
+  for (Row& row : rows_) row = Row();
   store_ = TextStore();
+  pictureSets_.clear();
+  freePictureSets_.clear();
 }
 
 void GridTable::ClearRow(int row) {
@@ -306,7 +343,7 @@ void GridTable::ClearRow(int row) {
   CheckRow(row);
   Row& cleared = rows_[static_cast<std::size_t>(row)];
   DropTexts(cleared, 0);
-  cleared.pictures.clear();
+  DropPictures(cleared);
   ReclaimGarbage();
 }
 

@@ -140,12 +140,14 @@ class GridTable {
   };
   // A row holds texts only from its first written one on: then it gets a block of the full
   // width, so that a large declared size costs little until cells are filled. Pictures are few
-  // (an icon column): they stand apart, which keeps a row small.
+  // (an icon column): a row that shows some names a set of them kept apart, which keeps a row
+  // a small record that row operations move cheaply.
   struct Row {
-    std::uint32_t first = 0;  // its block's first index in the cell array
-    std::uint32_t width = 0;  // cells in its block, 0 before its first text
-    std::vector<PlacedPicture> pictures;
+    std::uint32_t first = 0;     // its block's first index in the cell array
+    std::uint32_t width = 0;     // cells in its block, 0 before its first text
+    std::uint32_t pictures = 0;  // 1 + the index of its picture set, 0 for none
   };
+  using PictureSet = std::vector<PlacedPicture>;
   // The packed texts and how much of them rows still reference; what is not referenced is
   // garbage. A store moved from is left empty, in step with the rows it leaves behind.
   struct TextStore {
@@ -173,6 +175,8 @@ class GridTable {
   std::size_t GrowRow(int row);
   TextRef StoreText(std::string_view text);
   void DropTexts(Row& row, std::uint32_t from);
+  void DropPictures(Row& row);
+  void RecountKeptRows();
   void ReclaimGarbage();
   void CompactBytes(std::size_t room);
   void CompactCells(std::size_t room);
@@ -180,6 +184,8 @@ class GridTable {
   int colCount_ = 0;
   std::vector<Row> rows_;
   TextStore store_;
+  std::vector<PictureSet> pictureSets_;
+  std::vector<std::uint32_t> freePictureSets_;  // sets no row names, to be reused
   std::vector<Column> columns_;
   SortDirection direction_ = SortDirection::Ascending;
   RevisionStamp revision_;

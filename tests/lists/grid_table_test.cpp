@@ -107,34 +107,44 @@ TEST(GridTable, IndexesOutsideTheTableThrow) {
   EXPECT_THROW(table.ColumnHidden(2), std::out_of_range);
 }
 
-// Edits of every kind, many times over, on a table and on a plain model of its texts: the
+// Edits of every kind, many times over, on a table and on a plain model of its cells: the
 // table must read like the model throughout, while overwritten and dropped texts pile up and
-// the packed storage is rebuilt again and again; a copy taken halfway keeps its texts.
-TEST(GridTable, TextsStayRightThroughManyEditsAndRebuilds) {
-  using Model = std::vector<std::vector<std::string>>;
+// the packed storage is rebuilt again and again; a copy taken halfway keeps its cells.
+TEST(GridTable, CellsStayRightThroughManyEditsAndRebuilds) {
+  struct ModelCell {
+    std::string text;
+    int picture = -1;  // none
+  };
+  using ModelRow = std::vector<ModelCell>;
+  using Model = std::vector<ModelRow>;
   int cols = 4;
   GridTable table(cols, 1);
-  Model model(1, std::vector<std::string>(static_cast<std::size_t>(cols)));
+  Model model(1, ModelRow(static_cast<std::size_t>(cols)));
   unsigned seed = 12345;
   const auto next = [&seed](unsigned range) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 8) % range);
   };
   const auto rows = [&] { return static_cast<int>(model.size()); };
-  const auto expectSame = [](const GridTable& grid, const Model& texts, int step) {
-    ASSERT_EQ(grid.RowCount(), static_cast<int>(texts.size())) << "step " << step;
-    for (int row = 0; row < grid.RowCount(); ++row)
-      for (int col = 0; col < grid.ColCount(); ++col)
-        ASSERT_EQ(grid.Cell(col, row), texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)])
-            << "step " << step << ", cell " << col << "," << row;
+  const auto emptyRow = [&] { return ModelRow(static_cast<std::size_t>(cols)); };
+  const auto expectSame = [](const GridTable& grid, const Model& cells, int step) {
+    ASSERT_EQ(grid.RowCount(), static_cast<int>(cells.size())) << "step " << step;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+      for (int col = 0; col < grid.ColCount(); ++col) {
+        const ModelCell& cell = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+        ASSERT_EQ(grid.Cell(col, row), cell.text) << "step " << step << ", cell " << col << "," << row;
+        const auto picture = grid.Picture(col, row);
+        ASSERT_EQ(picture ? picture->image : -1, cell.picture) << "step " << step << ", cell " << col << "," << row;
+      }
+    }
   };
   std::optional<GridTable> copy;
   Model copied;
   for (int step = 0; step < 6000; ++step) {
     const int row = next(static_cast<unsigned>(rows()));
     const int col = next(static_cast<unsigned>(cols));
-    auto& cell = model[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-    switch (next(11)) {
+    ModelCell& cell = model[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    switch (next(13)) {
       case 0:
       case 1:
       case 2: {
@@ -142,20 +152,20 @@ TEST(GridTable, TextsStayRightThroughManyEditsAndRebuilds) {
         std::string text = std::to_string(step) + std::string(static_cast<std::size_t>(next(3000)), 'a' + col);
         if (next(4) == 0) text.clear();
         table.SetCell(col, row, text);
-        cell = text;
+        cell.text = text;
         break;
       }
       case 3: {
         // A cell of the table itself as the new text.
         const int from = next(static_cast<unsigned>(rows()));
         table.SetCell(col, row, table.Cell(0, from));
-        cell = model[static_cast<std::size_t>(from)][0];
+        cell.text = model[static_cast<std::size_t>(from)][0].text;
         break;
       }
       case 4:
         if (rows() < 60) {
           table.InsertRow(row);
-          model.insert(model.begin() + row, std::vector<std::string>(static_cast<std::size_t>(cols)));
+          model.insert(model.begin() + row, emptyRow());
         }
         break;
       case 5:
@@ -167,7 +177,7 @@ TEST(GridTable, TextsStayRightThroughManyEditsAndRebuilds) {
       case 6: {
         const int to = next(static_cast<unsigned>(rows()));
         table.MoveRow(row, to);
-        auto moved = std::move(model[static_cast<std::size_t>(row)]);
+        ModelRow moved = std::move(model[static_cast<std::size_t>(row)]);
         model.erase(model.begin() + row);
         model.insert(model.begin() + to, std::move(moved));
         break;
@@ -178,25 +188,32 @@ TEST(GridTable, TextsStayRightThroughManyEditsAndRebuilds) {
         break;
       case 8:
         table.ClearRow(row);
-        for (std::string& text : model[static_cast<std::size_t>(row)]) text.clear();
+        model[static_cast<std::size_t>(row)] = emptyRow();
         break;
-      case 9: {
+      case 9:
         // Columns dropped come back empty; new ones start empty.
         cols = 2 + next(5);
         table.ResizeColumns(cols);
-        for (auto& texts : model) texts.resize(static_cast<std::size_t>(cols));
+        for (ModelRow& cells : model) cells.resize(static_cast<std::size_t>(cols));
         break;
-      }
       case 10: {
         const int count = 1 + next(60);
         table.ResizeRows(count);
-        model.resize(static_cast<std::size_t>(count), std::vector<std::string>(static_cast<std::size_t>(cols)));
+        model.resize(static_cast<std::size_t>(count), emptyRow());
         break;
       }
+      case 11:
+        table.SetPicture(col, row, GridPicture{step});
+        cell.picture = step;
+        break;
+      case 12:
+        table.ClearPicture(col, row);
+        cell.picture = -1;
+        break;
     }
     if (step == 4500) {
       table.Clear();
-      model.assign(model.size(), std::vector<std::string>(static_cast<std::size_t>(cols)));
+      model.assign(model.size(), emptyRow());
     }
     if (step == 3000) {
       copy = table;
