@@ -10,6 +10,7 @@
 #include <cstring>
 #include <charconv>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/atomic_file.h"
@@ -146,22 +147,15 @@ class Parser {
   const LineReader& lines_;
 };
 
-// Sets the cell to its text with TAB and BS turned back into CR and LF; `scratch` takes the
-// decoded copy of the few texts that hold either.
-void SetDecodedCell(GridTable& table, const CellLine& cell, std::string& scratch) {
-  if (!cell.escaped) {
-    table.SetCell(cell.col, cell.row, cell.text);
-    return;
-  }
-  scratch.assign(cell.text);
-  for (char& c : scratch) {
+// Turns TAB and BS back into CR and LF.
+void DecodeInPlace(std::span<char> text) {
+  for (char& c : text) {
     if (c == kTab) {
       c = kCr;
     } else if (c == kBs) {
       c = kLf;
     }
   }
-  table.SetCell(cell.col, cell.row, scratch);
 }
 
 void AppendEncoded(std::string& out, std::string_view text) {
@@ -176,37 +170,45 @@ void AppendEncoded(std::string& out, std::string_view text) {
   }
 }
 
-// The whole file in one read of its known size; nullopt when it cannot be opened or read
-// (a directory included).
-std::optional<std::string> ReadGridBytes(const std::string& path) {
+// The whole file read into the table's open block, in one read of its known size: the cells
+// then refer to their texts where they stand. Nullopt when it cannot be opened or read (a
+// directory included); the table's cells are then as they were.
+std::optional<std::span<char>> ReadIntoBlock(GridTable& table, const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat info {};
-  std::string bytes;
   bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  if (ok && info.st_size > 0) bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::span<char> block;
   std::size_t filled = 0;
-  while (ok) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // a file that grew
-    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    filled += static_cast<std::size_t>(n);
+  try {
+    if (ok) block = table.OpenBlock(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
+    while (ok) {
+      if (filled == block.size()) block = table.ResizeBlock(block.size() + 65536);  // a file that grew
+      const ssize_t n = ::read(fd, block.data() + filled, block.size() - filled);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      filled += static_cast<std::size_t>(n);
+    }
+    if (ok) block = table.ResizeBlock(filled);
+    if (!ok && !block.empty()) table.ResizeBlock(0);
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
   ::close(fd);
   if (!ok) return std::nullopt;
-  bytes.resize(filled);
-  return bytes;
+  return block;
 }
 
 }  // namespace
 
 void ReadGridFile(GridTable& table, const std::string& path) {
-  const std::optional<std::string> bytes = ReadGridBytes(path);
-  if (!bytes) throw EGridFileError("File " + path + " not found", path, 0);
+  const std::optional<std::span<char>> block = ReadIntoBlock(table, path);
+  if (!block) throw EGridFileError("File " + path + " not found", path, 0);
+  const std::string_view bytes(block->data(), block->size());
 
-  LineReader lines(*bytes);
+  LineReader lines(bytes);
   const Parser parse(path, lines);
   std::string_view line;
   if (!lines.Next(line)) return;
@@ -215,16 +217,14 @@ void ReadGridFile(GridTable& table, const std::string& path) {
     if (comma == std::string_view::npos) parse.Fail("expected the column and row counts \"C,R\"");
     const int cols = parse.Count(line.substr(0, comma), "column", GridTable::kMaxCols);
     const int rows = parse.Count(line.substr(comma + 1), "row", GridTable::kMaxRows);
-    if (static_cast<long long>(cols) * rows > kFreeCells + kCellsPerByte * static_cast<long long>(bytes->size()))
+    if (static_cast<long long>(cols) * rows > kFreeCells + kCellsPerByte * static_cast<long long>(bytes.size()))
       parse.Fail(std::to_string(cols) + " columns by " + std::to_string(rows) + " rows: more cells than a file of " +
-                 std::to_string(bytes->size()) + " bytes describes");
+                 std::to_string(bytes.size()) + " bytes describes");
     table.ResizeColumns(cols);
     table.ResizeRows(rows);
-    // Every row with a text takes a cell line of five bytes at least, and the texts are
-    // shorter than the file.
-    table.Reserve(bytes->size(), bytes->size() / 5 + 1);
+    // Every row with a text takes a cell line of five bytes at least.
+    table.ReserveRows(bytes.size() / 5 + 1);
   }
-  std::string scratch;
   CellLine cell;
   const int cols = table.ColCount();
   const int rows = table.RowCount();
@@ -239,7 +239,9 @@ void ReadGridFile(GridTable& table, const std::string& path) {
       cell.text = line.substr(second + 1);
       cell.escaped = HasEscape(cell.text);
     }
-    SetDecodedCell(table, cell, scratch);
+    const auto offset = static_cast<std::size_t>(cell.text.data() - bytes.data());
+    if (cell.escaped) DecodeInPlace(block->subspan(offset, cell.text.size()));
+    table.SetCellToBlock(cell.col, cell.row, offset, cell.text.size());
   }
 }
 

@@ -31,6 +31,9 @@ void GridTable::TextStore::Swap(TextStore& other) noexcept {
   cells.swap(other.cells);
   std::swap(liveBytes, other.liveBytes);
   std::swap(liveCells, other.liveCells);
+  std::swap(blockStart, other.blockStart);
+  std::swap(blockUsed, other.blockUsed);
+  std::swap(blockOpen, other.blockOpen);
 }
 
 bool GridTable::TextStore::Holds(std::string_view text) const {
@@ -128,13 +131,59 @@ void GridTable::SetCell(int col, int row, std::string_view text) {
     SetCell(col, row, std::string(text));
     return;
   }
+  store_.blockOpen = false;
+  const std::size_t slot = Slot(col, row);
+  Replace(slot, StoreText(text));
+}
+
+void GridTable::SetCellToBlock(int col, int row, std::size_t offset, std::size_t length) {
+  revision_.Touch();
+  CheckCol(col);
+  CheckRow(row);
+  const std::size_t blockSize = store_.bytes.size() - store_.blockStart;
+  if (!store_.blockOpen || offset > blockSize || length > blockSize - offset)
+    throw std::out_of_range("no such bytes in the grid's open block");
+  const std::size_t slot = Slot(col, row);
+  if (length == 0) {
+    Replace(slot, TextRef{});
+    return;
+  }
+  store_.blockUsed = std::max(store_.blockUsed, offset + length);
+  store_.liveBytes += length;
+  Replace(slot, TextRef{static_cast<std::uint32_t>(store_.blockStart + offset), static_cast<std::uint32_t>(length)});
+}
+
+// The cell's index in the cell array, giving its row a block first when needed.
+std::size_t GridTable::Slot(int col, int row) {
   const Row& placed = rows_[static_cast<std::size_t>(row)];
-  const std::size_t index =
-      (static_cast<std::uint32_t>(col) < placed.width ? placed.first : GrowRow(row)) + static_cast<std::size_t>(col);
-  const TextRef stored = StoreText(text);
-  TextRef& ref = store_.cells[index];
-  store_.liveBytes -= ref.length;
-  ref = stored;
+  return (static_cast<std::uint32_t>(col) < placed.width ? placed.first : GrowRow(row)) + static_cast<std::size_t>(col);
+}
+
+// Points the cell at stored bytes already counted live, dropping its old text.
+void GridTable::Replace(std::size_t slot, TextRef ref) {
+  TextRef& cell = store_.cells[slot];
+  store_.liveBytes -= cell.length;
+  cell = ref;
+}
+
+std::span<char> GridTable::OpenBlock(std::size_t size) {
+  if (size > kMaxStored) throw std::length_error("a grid holds less than 4 GiB of text");
+  store_.blockOpen = false;
+  if (Wasteful(store_.bytes.size(), store_.liveBytes, kByteSlack) || store_.bytes.size() + size > kMaxStored)
+    CompactBytes(size);
+  if (store_.bytes.size() + size > kMaxStored) throw std::length_error("a grid holds less than 4 GiB of text");
+  store_.blockStart = store_.bytes.size();
+  store_.blockUsed = 0;
+  store_.blockOpen = true;
+  return ResizeBlock(size);
+}
+
+std::span<char> GridTable::ResizeBlock(std::size_t size) {
+  if (!store_.blockOpen) throw std::logic_error("a grid block resized while none is open");
+  if (store_.blockStart + size > kMaxStored) throw std::length_error("a grid holds less than 4 GiB of text");
+  if (size < store_.blockUsed) throw std::out_of_range("grid cells refer to the block's bytes beyond its new size");
+  store_.bytes.resize(store_.blockStart + size);
+  return {store_.bytes.data() + store_.blockStart, size};
 }
 
 // Gives a row without a block, or with one narrower than the table, a block of the full width
@@ -176,9 +225,11 @@ void GridTable::DropTexts(Row& row, std::uint32_t from) {
   row.width = from;
 }
 
+// The bytes of an open block are garbage until cells refer to them: they stay while it is
+// open.
 void GridTable::ReclaimGarbage() {
   if (Wasteful(store_.cells.size(), store_.liveCells, kCellSlack)) CompactCells(0);
-  if (Wasteful(store_.bytes.size(), store_.liveBytes, kByteSlack)) CompactBytes(0);
+  if (!store_.blockOpen && Wasteful(store_.bytes.size(), store_.liveBytes, kByteSlack)) CompactBytes(0);
 }
 
 // Rebuilds the byte buffer with the live texts only, in row order, leaving room for `room`
@@ -215,9 +266,8 @@ void GridTable::CompactCells(std::size_t room) {
   store_.cells.reserve(live.size() + room);
 }
 
-void GridTable::Reserve(std::size_t textBytes, std::size_t filledRows) {
-  ReclaimGarbage();
-  store_.bytes.reserve(store_.bytes.size() + std::min(textBytes, kMaxStored));
+void GridTable::ReserveRows(std::size_t filledRows) {
+  if (Wasteful(store_.cells.size(), store_.liveCells, kCellSlack)) CompactCells(0);
   const std::size_t cells = std::min(filledRows, rows_.size()) * static_cast<std::size_t>(colCount_);
   store_.cells.reserve(store_.cells.size() + std::min(cells, kMaxStored));
 }

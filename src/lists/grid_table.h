@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +61,22 @@ class GridTable {
   // beyond 4 GiB in all, throw std::length_error.
   void SetCell(int col, int row, std::string_view text);
 
-  // Makes room for `textBytes` more bytes of text and for `filledRows` more rows getting their
-  // first text, so that filling a table of known size takes few allocations.
-  void Reserve(std::size_t textBytes, std::size_t filledRows);
+  // Makes room for `filledRows` more rows getting their first text, so that filling a table of
+  // known size takes few allocations.
+  void ReserveRows(std::size_t filledRows);
+
+  // Text bytes taken in as one block, such as a whole file, for cells that refer to pieces of
+  // it instead of copies. OpenBlock puts a block of `size` bytes after the texts and gives its
+  // bytes to be filled; ResizeBlock makes the open block `size` bytes long (its bytes kept);
+  // SetCellToBlock sets a cell to `length` bytes of the open block from `offset`. The block
+  // stays open, and the span valid, until SetCell, a new block or Clear; row and column
+  // changes leave it. Bytes that no cell refers to count as garbage, like overwritten texts.
+  // A block beyond 4 GiB of text throws std::length_error; a piece outside the open block, or
+  // a block cut below a piece that cells took, std::out_of_range; ResizeBlock without an open
+  // block std::logic_error.
+  std::span<char> OpenBlock(std::size_t size);
+  std::span<char> ResizeBlock(std::size_t size);
+  void SetCellToBlock(int col, int row, std::size_t offset, std::size_t length);
 
   // The cell's picture, nullopt when it shows none.
   std::optional<GridPicture> Picture(int col, int row) const;
@@ -155,6 +169,9 @@ class GridTable {
     std::vector<TextRef> cells;
     std::size_t liveBytes = 0;
     std::size_t liveCells = 0;
+    std::size_t blockStart = 0;  // the open block's first byte
+    std::size_t blockUsed = 0;   // its bytes up to the end of the last piece a cell took
+    bool blockOpen = false;
 
     TextStore() = default;
     TextStore(const TextStore&) = default;
@@ -174,6 +191,8 @@ class GridTable {
   void CheckRow(int row) const;
   std::size_t GrowRow(int row);
   TextRef StoreText(std::string_view text);
+  std::size_t Slot(int col, int row);
+  void Replace(std::size_t slot, TextRef ref);
   void DropTexts(Row& row, std::uint32_t from);
   void DropPictures(Row& row);
   void RecountKeptRows();

@@ -117,6 +117,24 @@ TEST(GridFile, AFileThatCannotBeOpenedIsNotFound) {
   }
 }
 
+// A list of some hundred kilobytes reads back whole, also read again over itself, as a reload
+// does: its texts are never lost among the bytes the previous reading left behind.
+TEST(GridFile, ALargeListReadsBackWholeAgainAndAgain) {
+  GridTable written(3, 2000);
+  for (int row = 1; row < written.RowCount(); ++row) {
+    written.SetCell(0, row, "site " + std::to_string(row) + std::string(100, 'x'));
+    written.SetCell(2, row, "line\r\nbreak " + std::to_string(row));
+  }
+  TempDir dir;
+  WriteGridFile(written, dir.File("large.edn"));
+  GridTable read(1, 1);
+  for (int reading = 0; reading < 3; ++reading) {
+    read.ResizeRows(1);
+    ReadGridFile(read, dir.File("large.edn"));
+    ASSERT_EQ(FormatGridFile(read), FormatGridFile(written)) << "reading " << reading;
+  }
+}
+
 // A TAB or BS stands for CR or LF wherever it stands in a text of any length; bytes that only
 // look alike stay as they are.
 TEST(GridFile, EveryEscapeIsDecodedWhereverItStands) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -144,7 +146,7 @@ TEST(GridTable, CellsStayRightThroughManyEditsAndRebuilds) {
     const int row = next(static_cast<unsigned>(rows()));
     const int col = next(static_cast<unsigned>(cols));
     ModelCell& cell = model[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-    switch (next(13)) {
+    switch (next(14)) {
       case 0:
       case 1:
       case 2: {
@@ -210,6 +212,24 @@ TEST(GridTable, CellsStayRightThroughManyEditsAndRebuilds) {
         table.ClearPicture(col, row);
         cell.picture = -1;
         break;
+      case 13: {
+        // Texts taken from a block of bytes, as a file read makes them: the block may grow while
+        // it is filled, and cells take pieces of it.
+        const std::string bytes =
+            "block " + std::to_string(step) + std::string(static_cast<std::size_t>(next(2000)), 'z');
+        std::span<char> block = table.OpenBlock(bytes.size() / 2);
+        block = table.ResizeBlock(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), block.begin());
+        for (int piece = 0; piece < 3; ++piece) {
+          const int target = next(static_cast<unsigned>(rows()));
+          const auto offset = static_cast<std::size_t>(next(static_cast<unsigned>(bytes.size())));
+          const auto length = static_cast<std::size_t>(next(static_cast<unsigned>(bytes.size() - offset + 1)));
+          table.SetCellToBlock(col, target, offset, length);
+          model[static_cast<std::size_t>(target)][static_cast<std::size_t>(col)].text = bytes.substr(offset, length);
+        }
+        EXPECT_THROW(table.SetCellToBlock(col, row, bytes.size(), 1), std::out_of_range);
+        break;
+      }
     }
     if (step == 4500) {
       table.Clear();
