@@ -9,7 +9,8 @@
 // texts owns a block of references in one cell array, so that filling a table of many rows
 // costs a handful of allocations and row operations move small records only. A text that is
 // overwritten or dropped stays behind as garbage until the garbage outweighs the live texts;
-// then the buffer is rebuilt with the live texts alone (the same for the cell array).
+// then the buffer is rebuilt with the live texts alone, keeping its room for the texts to come
+// (the same for the cell array).
 #pragma once
 
 #include <cstddef>
@@ -69,8 +70,8 @@ class GridTable {
   // it instead of copies. OpenBlock puts a block of `size` bytes after the texts and gives its
   // bytes to be filled; ResizeBlock makes the open block `size` bytes long (its bytes kept);
   // SetCellToBlock sets a cell to `length` bytes of the open block from `offset`. The block
-  // stays open, and the span valid, until SetCell, a new block or Clear; row and column
-  // changes leave it. Bytes that no cell refers to count as garbage, like overwritten texts.
+  // stays open until SetCell, a new block or Clear, which row and column changes leave alone;
+  // the span is valid as long, or until ResizeBlock gives it anew. Bytes that no cell refers to count as garbage, like overwritten texts.
   // A block beyond 4 GiB of text throws std::length_error; a piece outside the open block, or
   // a block cut below a piece that cells took, std::out_of_range; ResizeBlock without an open
   // block std::logic_error.
