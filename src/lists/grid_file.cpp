@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <charconv>
 #include <optional>
 #include <span>
 #include <string_view>
