@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "admin/admin_password.h"
@@ -69,7 +70,7 @@ struct UsageError : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-std::string Utf8(const std::string& text) { return Cp1252ToUtf8(text); }
+std::string Utf8(std::string_view text) { return Cp1252ToUtf8(text); }
 
 // Loads the dictionary beside the program and the settings as at start-up; false (after a
 // message) when the settings file is missing.

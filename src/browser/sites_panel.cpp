@@ -58,11 +58,13 @@ SitesPanel::SitesPanel(SitesPanelHooks hooks) : hooks_(std::move(hooks)) {
   pnlMask_.signal_enter_notify_event().connect(sigc::mem_fun(*this, &SitesPanel::OnMaskEnter));
   gs_.signal_row_activated().connect(sigc::mem_fun(*this, &SitesPanel::OpenGridRow));
   gs_.signal_selection_changed().connect([this](int row) {
-    if (row > 0 && row < SiteList.RowCount()) hooks_.siteSelected(SiteList.Cell(SiteRecord::HomePage, row));
+    if (row > 0 && row < SiteList.RowCount())
+      hooks_.siteSelected(std::string(SiteList.Cell(SiteRecord::HomePage, row)));
   });
   gs_.signal_hint().connect([this](int row) {
     if (row > 0 && row < SiteList.RowCount())
-      hooks_.showHint(SiteList.Cell(SiteRecord::Name, row) + " [" + SiteList.Cell(SiteRecord::Types, row) + "]");
+      hooks_.showHint(std::string(SiteList.Cell(SiteRecord::Name, row)) + " [" +
+                      std::string(SiteList.Cell(SiteRecord::Types, row)) + "]");
   });
   gs_.signal_title_clicked().connect([this](int column) {
     // Sorts what the grid shows; the list itself keeps the order its rules need.
@@ -117,7 +119,8 @@ void SitesPanel::RebuildCategories() {
   AppendTab(Dictionary().GetText(text::kAllCategories), kAllTabImage);
   for (int row = 1; row < KeywordList.RowCount(); ++row) {
     if (CellNumber(KeywordList.Cell(KeywordRecord::Hidden, row)) == 1) continue;
-    AppendTab(KeywordList.Cell(KeywordRecord::Word, row), CellNumber(KeywordList.Cell(KeywordRecord::IconNumber, row)));
+    AppendTab(std::string(KeywordList.Cell(KeywordRecord::Word, row)),
+              CellNumber(KeywordList.Cell(KeywordRecord::IconNumber, row)));
   }
   // The row height unit follows the tab pictures' height.
   const auto& siteImages = hooks_.siteImages();
@@ -206,7 +209,7 @@ std::string SitesPanel::RandomShownSite() const {
   std::uniform_int_distribution<std::size_t> pick(0, shownRows_.size() - 1);
   std::mt19937 random(
       static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  return SiteList.Cell(SiteRecord::HomePage, shownRows_[pick(random)]);
+  return std::string(SiteList.Cell(SiteRecord::HomePage, shownRows_[pick(random)]));
 }
 
 // ---- The menus and the administrator's Ctrl+click ----
@@ -245,7 +248,7 @@ bool SitesPanel::OnTabsButtonPress(GdkEventButton* event) {
 
 void SitesPanel::EditSiteRow(int tableRow) {
   if (tableRow > 0 && tableRow < SiteList.RowCount() && hooks_.editSite)
-    hooks_.editSite(SiteList.Cell(SiteRecord::Name, tableRow), tableRow);
+    hooks_.editSite(std::string(SiteList.Cell(SiteRecord::Name, tableRow)), tableRow);
 }
 
 // ---- Unfolding and folding ----
@@ -311,7 +314,7 @@ bool SitesPanel::OnMaskEnter(GdkEventCrossing*) {
 void SitesPanel::OpenGridRow(int tableRow) {
   Fold();
   if (tableRow <= 0 || tableRow >= SiteList.RowCount()) return;
-  const std::string address = SiteList.Cell(SiteRecord::HomePage, tableRow);
+  const std::string address(SiteList.Cell(SiteRecord::HomePage, tableRow));
   hooks_.siteSelected(address);
   if (address.empty()) return;
   hooks_.openSite(address);

@@ -100,7 +100,7 @@ void TMultiLanguageForm::FollowTyping(int column, Gtk::CellEditable* editable, c
   const int index = std::stoi(path.raw());
   if (!entry || index < 0 || index >= static_cast<int>(grid_.ShownRows().size())) return;
   const int row = grid_.ShownRows()[static_cast<std::size_t>(index)];
-  const std::string original = table_.Cell(column, row);
+  const std::string original(table_.Cell(column, row));
   entry->signal_changed().connect([this, entry, column, row] {
     Guarded([&] { StringGridSetEditText(column, row, Utf8ToCp1252(entry->get_text().raw())); });
   });

@@ -104,7 +104,7 @@ int FindKeywordCode(std::string_view code) {
 
 std::string CodeOfWord(std::string_view word) {
   for (int row = 1; row < KeywordList.RowCount(); ++row) {
-    if (KeywordList.Cell(K::Word, row) == word) return KeywordList.Cell(K::Code, row);
+    if (KeywordList.Cell(K::Word, row) == word) return std::string(KeywordList.Cell(K::Code, row));
   }
   return {};
 }

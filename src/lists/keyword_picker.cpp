@@ -104,7 +104,7 @@ bool KeywordPicker::ChooseIcon(int row) {
 
 void KeywordPicker::WordEditStarted(int row) {
   editedRow_ = IsDataRow(row) ? row : -1;
-  wordAtEditStart_ = editedRow_ >= 0 ? KeywordList.Cell(K::Word, row) : std::string();
+  wordAtEditStart_ = editedRow_ >= 0 ? std::string(KeywordList.Cell(K::Word, row)) : std::string();
 }
 
 void KeywordPicker::WordTyped(std::string_view text) {

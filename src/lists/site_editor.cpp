@@ -71,7 +71,7 @@ TFEdSite::TFEdSite(Gtk::Window& owner, SiteEditorHooks hooks)
   ts_.signal_changed().connect([] { SiteListModified = true; });
   ts_.signal_space().connect([this](int column, int row) { Guarded([&] { ActOnCell(column, row); }); });
   ts_.signal_selection_changed().connect([this](int row) {
-    if (row > 0 && row < SiteList.RowCount()) SetStatus(1, SiteList.Cell(S::Name, row));
+    if (row > 0 && row < SiteList.RowCount()) SetStatus(1, std::string(SiteList.Cell(S::Name, row)));
   });
   signal_key_press_event().connect(sigc::mem_fun(*this, &TFEdSite::OnKeyPress), false);
   // "event" comes before "delete-event": the question about unsaved edits is asked first.

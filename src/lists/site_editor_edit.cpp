@@ -109,7 +109,8 @@ void TFEdSite::ActOnCell(int column, int row) {
       break;
     case S::Types: {
       if (!hooks_.pickKeywords) return;
-      const auto picked = hooks_.pickKeywords(SiteList.Cell(S::Codes, row), SiteList.Cell(S::Types, row));
+      const auto picked =
+          hooks_.pickKeywords(std::string(SiteList.Cell(S::Codes, row)), std::string(SiteList.Cell(S::Types, row)));
       const bool codesChanged = picked && picked->codes != SiteList.Cell(S::Codes, row);
       if (picked) {
         SiteList.SetCell(S::Codes, row, picked->codes);

@@ -371,7 +371,7 @@ void ExportSiteListHtml(const std::string& path) {
       out += "\" bgcolor=\"";
       out += style.colour;
       out += "\">";
-      const std::string& text = SiteList.Cell(col, row);
+      const std::string_view text = SiteList.Cell(col, row);
       if (text.empty()) {
         out += "<br>";
       } else {

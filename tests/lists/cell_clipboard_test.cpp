@@ -22,7 +22,7 @@ GridTable SmallTable() {
 
 std::vector<std::string> Row(const GridTable& table, int row) {
   std::vector<std::string> texts;
-  for (int col = 0; col < table.ColCount(); ++col) texts.push_back(table.Cell(col, row));
+  for (int col = 0; col < table.ColCount(); ++col) texts.emplace_back(table.Cell(col, row));
   return texts;
 }
 

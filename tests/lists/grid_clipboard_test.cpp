@@ -33,7 +33,7 @@ GridTable SmallTable() {
 }
 
 std::vector<std::string> Row(const GridTable& table, int row) {
-  return {table.Cell(0, row), table.Cell(1, row), table.Cell(2, row)};
+  return {std::string(table.Cell(0, row)), std::string(table.Cell(1, row)), std::string(table.Cell(2, row))};
 }
 
 TEST(GridClipboard, PasteWritesFromTheTargetCellAndGrowsRows) {

@@ -117,6 +117,72 @@ TEST(GridFile, AFileThatCannotBeOpenedIsNotFound) {
   }
 }
 
+// A list of some hundred kilobytes reads back whole, also read again over itself, as a reload
+// does: its texts are never lost among the bytes the previous reading left behind.
+TEST(GridFile, ALargeListReadsBackWholeAgainAndAgain) {
+  GridTable written(3, 2000);
+  for (int row = 1; row < written.RowCount(); ++row) {
+    written.SetCell(0, row, "site " + std::to_string(row) + std::string(100, 'x'));
+    written.SetCell(2, row, "line\r\nbreak " + std::to_string(row));
+  }
+  TempDir dir;
+  WriteGridFile(written, dir.File("large.edn"));
+  GridTable read(1, 1);
+  for (int reading = 0; reading < 3; ++reading) {
+    read.ResizeRows(1);
+    ReadGridFile(read, dir.File("large.edn"));
+    ASSERT_EQ(FormatGridFile(read), FormatGridFile(written)) << "reading " << reading;
+  }
+}
+
+// A TAB or BS stands for CR or LF wherever it stands in a text of any length; bytes that only
+// look alike stay as they are.
+TEST(GridFile, EveryEscapeIsDecodedWhereverItStands) {
+  std::string bytes = "1,400\r\n";
+  std::vector<std::string> expected;
+  for (std::size_t length = 1; length <= 19; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text(length, 'a');
+      text[at] = expected.size() % 2 ? '\t' : '\b';
+      bytes += "0," + std::to_string(expected.size()) + "," + text + "\r\n";
+      text[at] = expected.size() % 2 ? '\r' : '\n';
+      expected.push_back(text);
+    }
+  }
+  const std::string lookalikes = "\x88\x89\x08\x09\x48\x49\x0a\x0b\x0c\x0d";
+  for (const std::string& text : {lookalikes.substr(0, 2), std::string(9, '\x89'), std::string(16, '\x48')}) {
+    bytes += "0," + std::to_string(expected.size()) + "," + text + "\r\n";
+    expected.push_back(text);
+  }
+  TempDir dir;
+  WriteFile(dir.File("escapes.edn"), bytes);
+  GridTable table;
+  ReadGridFile(table, dir.File("escapes.edn"));
+  for (std::size_t row = 0; row < expected.size(); ++row)
+    EXPECT_EQ(table.Cell(0, static_cast<int>(row)), expected[row]) << "row " << row;
+}
+
+// Indexes written with leading zeros, a comma or a CR inside a text, an empty text and a last
+// line without its line end read like any other cell line.
+TEST(GridFile, CellLinesInTheirLessUsualForms) {
+  TempDir dir;
+  WriteFile(dir.File("forms.edn"),
+            "3,4\r\n"
+            "000000000002,0000000000001,zeros\r\n"
+            "0,2,a, b,c\r\n"
+            "1,2,cr\r\r\n"
+            "2,2,\r\n"
+            "1,3,no line end");
+  GridTable table(3, 4);
+  table.SetCell(2, 2, "replaced by the empty text");
+  ReadGridFile(table, dir.File("forms.edn"));
+  EXPECT_EQ(table.Cell(2, 1), "zeros");
+  EXPECT_EQ(table.Cell(0, 2), "a, b,c");
+  EXPECT_EQ(table.Cell(1, 2), "cr\r");
+  EXPECT_EQ(table.Cell(2, 2), "");
+  EXPECT_EQ(table.Cell(1, 3), "no line end");
+}
+
 // Each damaged file fails at its line with a message naming the file and that line; the cells
 // of the lines before it have been read.
 TEST(GridFile, DamagedLinesFailAtTheirLine) {

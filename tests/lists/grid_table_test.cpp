@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,7 +27,7 @@ GridTable NumberedRows(int rows) {
 std::vector<std::string> Labels(const GridTable& table) {
   std::vector<std::string> labels;
   for (int row = 0; row < table.RowCount(); ++row) {
-    std::string label = table.Cell(0, row);
+    std::string label(table.Cell(0, row));
     const auto picture = table.Picture(1, row);
     if (label.empty() ? picture.has_value() : (!picture || std::to_string(picture->image) != label))
       label += "(picture lost)";
@@ -104,6 +107,142 @@ TEST(GridTable, IndexesOutsideTheTableThrow) {
   EXPECT_THROW(table.DeleteRow(2), std::out_of_range);
   EXPECT_THROW(table.MoveRow(0, 2), std::out_of_range);
   EXPECT_THROW(table.ColumnHidden(2), std::out_of_range);
+}
+
+// Edits of every kind, many times over, on a table and on a plain model of its cells: the
+// table must read like the model throughout, while overwritten and dropped texts pile up and
+// the packed storage is rebuilt again and again; a copy taken halfway keeps its cells.
+TEST(GridTable, CellsStayRightThroughManyEditsAndRebuilds) {
+  struct ModelCell {
+    std::string text;
+    int picture = -1;  // none
+  };
+  using ModelRow = std::vector<ModelCell>;
+  using Model = std::vector<ModelRow>;
+  int cols = 4;
+  GridTable table(cols, 1);
+  Model model(1, ModelRow(static_cast<std::size_t>(cols)));
+  unsigned seed = 12345;
+  const auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % range);
+  };
+  const auto rows = [&] { return static_cast<int>(model.size()); };
+  const auto emptyRow = [&] { return ModelRow(static_cast<std::size_t>(cols)); };
+  const auto expectSame = [](const GridTable& grid, const Model& cells, int step) {
+    ASSERT_EQ(grid.RowCount(), static_cast<int>(cells.size())) << "step " << step;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+      for (int col = 0; col < grid.ColCount(); ++col) {
+        const ModelCell& cell = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+        ASSERT_EQ(grid.Cell(col, row), cell.text) << "step " << step << ", cell " << col << "," << row;
+        const auto picture = grid.Picture(col, row);
+        ASSERT_EQ(picture ? picture->image : -1, cell.picture) << "step " << step << ", cell " << col << "," << row;
+      }
+    }
+  };
+  std::optional<GridTable> copy;
+  Model copied;
+  for (int step = 0; step < 6000; ++step) {
+    const int row = next(static_cast<unsigned>(rows()));
+    const int col = next(static_cast<unsigned>(cols));
+    ModelCell& cell = model[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    switch (next(14)) {
+      case 0:
+      case 1:
+      case 2: {
+        // Lengths from empty to a few kilobytes, the text naming the step.
+        std::string text = std::to_string(step) + std::string(static_cast<std::size_t>(next(3000)), 'a' + col);
+        if (next(4) == 0) text.clear();
+        table.SetCell(col, row, text);
+        cell.text = text;
+        break;
+      }
+      case 3: {
+        // A cell of the table itself as the new text.
+        const int from = next(static_cast<unsigned>(rows()));
+        table.SetCell(col, row, table.Cell(0, from));
+        cell.text = model[static_cast<std::size_t>(from)][0].text;
+        break;
+      }
+      case 4:
+        if (rows() < 60) {
+          table.InsertRow(row);
+          model.insert(model.begin() + row, emptyRow());
+        }
+        break;
+      case 5:
+        if (rows() > 1) {
+          table.DeleteRow(row);
+          model.erase(model.begin() + row);
+        }
+        break;
+      case 6: {
+        const int to = next(static_cast<unsigned>(rows()));
+        table.MoveRow(row, to);
+        ModelRow moved = std::move(model[static_cast<std::size_t>(row)]);
+        model.erase(model.begin() + row);
+        model.insert(model.begin() + to, std::move(moved));
+        break;
+      }
+      case 7:
+        table.SwapRows(row, rows() - 1);
+        std::swap(model[static_cast<std::size_t>(row)], model.back());
+        break;
+      case 8:
+        table.ClearRow(row);
+        model[static_cast<std::size_t>(row)] = emptyRow();
+        break;
+      case 9:
+        // Columns dropped come back empty; new ones start empty.
+        cols = 2 + next(5);
+        table.ResizeColumns(cols);
+        for (ModelRow& cells : model) cells.resize(static_cast<std::size_t>(cols));
+        break;
+      case 10: {
+        const int count = 1 + next(60);
+        table.ResizeRows(count);
+        model.resize(static_cast<std::size_t>(count), emptyRow());
+        break;
+      }
+      case 11:
+        table.SetPicture(col, row, GridPicture{step});
+        cell.picture = step;
+        break;
+      case 12:
+        table.ClearPicture(col, row);
+        cell.picture = -1;
+        break;
+      case 13: {
+        // Texts taken from a block of bytes, as a file read makes them: the block may grow while
+        // it is filled, and cells take pieces of it.
+        const std::string bytes =
+            "block " + std::to_string(step) + std::string(static_cast<std::size_t>(next(2000)), 'z');
+        std::span<char> block = table.OpenBlock(bytes.size() / 2);
+        block = table.ResizeBlock(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), block.begin());
+        for (int piece = 0; piece < 3; ++piece) {
+          const int target = next(static_cast<unsigned>(rows()));
+          const auto offset = static_cast<std::size_t>(next(static_cast<unsigned>(bytes.size())));
+          const auto length = static_cast<std::size_t>(next(static_cast<unsigned>(bytes.size() - offset + 1)));
+          table.SetCellToBlock(col, target, offset, length);
+          model[static_cast<std::size_t>(target)][static_cast<std::size_t>(col)].text = bytes.substr(offset, length);
+        }
+        EXPECT_THROW(table.SetCellToBlock(col, row, bytes.size(), 1), std::out_of_range);
+        break;
+      }
+    }
+    if (step == 4500) {
+      table.Clear();
+      model.assign(model.size(), emptyRow());
+    }
+    if (step == 3000) {
+      copy = table;
+      copied = model;
+    }
+    if (step % 50 == 0) expectSame(table, model, step);
+  }
+  expectSame(table, model, -1);
+  expectSame(*copy, copied, -2);
 }
 
 TEST(GridTable, CellNumbersAreDecimalWithBlanksAndSignElseMinusOne) {

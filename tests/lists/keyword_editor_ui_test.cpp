@@ -205,7 +205,7 @@ TEST_F(KeywordEditorTest, OkWritesEveryChangeAndGivesTheChoice) {
     // The grid's own keys: Insert makes a keyword with a code, a paste writes words only.
     PressOn(ks, 2, K::Word, "Insert");
     ASSERT_EQ(KeywordList.RowCount(), 5);
-    const std::string newCode = KeywordList.Cell(K::Code, 2);
+    const std::string newCode(KeywordList.Cell(K::Code, 2));
     EXPECT_EQ(newCode.size(), 3u);
     Gtk::Clipboard::get()->set_text("Parks\tXXX\t1");
     PressOn(ks, 2, K::Icon, "ctrl+v");

@@ -86,7 +86,7 @@ TEST_F(KeywordListTest, AMissingFileBecomesANewListWrittenAtOnce) {
   EXPECT_FALSE(ReadKeywordFile());
   EXPECT_TRUE(KeywordsChanged);
   ASSERT_EQ(KeywordList.RowCount(), 2);
-  const std::string code = KeywordList.Cell(K::Code, 1);
+  const std::string code(KeywordList.Cell(K::Code, 1));
   EXPECT_EQ(code.size(), 3u);
   EXPECT_EQ(KeywordList.Cell(K::Word, 1), "");
   EXPECT_EQ(KeywordList.Cell(K::Hidden, 1), "");

@@ -167,7 +167,7 @@ TEST_F(KeywordPickerTest, NewRowsHaveAFreshCodeAndDeletingTheLastLeavesOne) {
   EXPECT_EQ(picker_.DeleteRow(added), 4);
   EXPECT_EQ(picker_.DeleteRow(0), -1);  // the title row stays
   while (KeywordList.RowCount() > 2) picker_.DeleteRow(1);
-  const std::string lastCode = KeywordList.Cell(K::Code, 1);
+  const std::string lastCode(KeywordList.Cell(K::Code, 1));
   EXPECT_EQ(picker_.DeleteRow(1), 1);
   ASSERT_EQ(KeywordList.RowCount(), 2);
   EXPECT_EQ(KeywordList.Cell(K::Word, 1), "");

@@ -37,7 +37,7 @@ std::string KeyFile(const std::string& word) { return "8,2\r\n3,0,Word\r\n3,1," 
 
 class ListLoadingTest : public test::ListsTest {
  protected:
-  std::string Name(int row) const { return SiteList.Cell(S::Name, row); }
+  std::string Name(int row) const { return std::string(SiteList.Cell(S::Name, row)); }
 };
 
 TEST_F(ListLoadingTest, AMissingSiteFileGivesTheUntitledList) {

@@ -19,7 +19,7 @@ class SiteEditorCoreTest : public test::ListsTest {};
 
 std::vector<std::string> Column(int col) {
   std::vector<std::string> texts;
-  for (int row = 1; row < SiteList.RowCount(); ++row) texts.push_back(SiteList.Cell(col, row));
+  for (int row = 1; row < SiteList.RowCount(); ++row) texts.emplace_back(SiteList.Cell(col, row));
   return texts;
 }
 

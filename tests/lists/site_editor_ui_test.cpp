@@ -118,7 +118,7 @@ class SiteEditorUiTest : public test::ListsTest {
     GridTable table;
     ReadGridFile(table, path);
     std::vector<std::string> names;
-    for (int row = 1; row < table.RowCount(); ++row) names.push_back(table.Cell(S::Name, row));
+    for (int row = 1; row < table.RowCount(); ++row) names.emplace_back(table.Cell(S::Name, row));
     return names;
   }
 
