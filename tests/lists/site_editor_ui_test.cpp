@@ -284,9 +284,14 @@ TEST_F(SiteEditorUiTest, OpensOnASiteOrNotAtAll) {
       },
       museumRow, "Museum");
   bool shown = false;
-  Glib::signal_idle().connect_once([&] { shown = editor_->get_mapped(); });
+  // Disconnected at the end: the idle may not come while nothing is shown.
+  sigc::connection watch = Glib::signal_idle().connect([&] {
+    shown = editor_->get_mapped();
+    return false;
+  });
   EXPECT_FALSE(editor_->ShowEditorAtSite("Planetarium").shown);
   EXPECT_FALSE(shown);
+  watch.disconnect();
 }
 
 }  // namespace
