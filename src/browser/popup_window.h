@@ -32,7 +32,7 @@ class PopupHost {
   virtual void PopupMenuAtPointer() = 0;
   // The visitor has gone: the next one starts on the home page with a fresh session.
   virtual void ReturnHomeForInactivity() = 0;
-  // The pop-up took the focus, or it was closed and goes on the next turn of the main loop.
+  // The pop-up took the focus, or it was closed and goes a little later (see PopupManager::Closed).
   virtual void PopupActivated(TFIEPopup& popup) = 0;
   virtual void PopupClosed(TFIEPopup& popup) = 0;
 };
@@ -48,7 +48,7 @@ class TFIEPopup : public Gtk::EventBox {
   browser::WebEngine& TWB() { return twb_; }
   bool JavaScriptFlag = false;
 
-  // Hides the window at once; it is destroyed on the next turn of the main loop.
+  // Hides the window at once; it is destroyed a little later (see PopupManager::Closed).
   void Close();
   bool Closing() const { return closing_; }
   // The screen saver would start while this window is active: true when it was dropped.
