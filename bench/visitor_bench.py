@@ -60,6 +60,18 @@ def percentile(values, fraction):
     return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
 
 
+def without_own_return_home(settings):
+    """The benchmark plays each visitor's return home itself. Nothing gives input here, so the
+    kiosk's own return after minutes without input would come in the middle of a session (and
+    close its pop-up): it is turned off."""
+    with open(settings, "rb") as f:
+        data = f.read()
+    if b"Return Home=1" not in data:
+        raise sb.BenchError(f"{settings}: no \"Return Home=1\" to turn off")
+    with open(settings, "wb") as f:
+        f.write(data.replace(b"Return Home=1", b"Return Home=0"))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sessions", type=int, default=1000, help="visitor sessions (default 1000)")
@@ -85,6 +97,7 @@ def main():
         os.makedirs(kiosk_dir, mode=0o700)
         env = user_env(display, kiosk_dir)
         sb.fresh_kiosk_config(config, os.path.join(kiosk_dir, "kiosk"))
+        without_own_return_home(os.path.join(kiosk_dir, "kiosk", "Orbeta.ini"))
         env.update(WINDIR=os.path.join(kiosk_dir, "kiosk"),
                    ORBETA_REGISTRY=os.path.join(kiosk_dir, "kiosk", "registry"),
                    ORBETA_SOCKET=os.path.join(kiosk_dir, "kiosk.socket"))
