@@ -19,13 +19,9 @@
 namespace orbeta::browser {
 
 WebKitMemoryPressureSettings* NewWebProcessMemorySettings();  // engine_recovery.cpp
-
-namespace {
-
-// The script world of the adapter's own page script: page scripts cannot see or change it.
-constexpr const char* kScriptWorld = "orbeta";
-// The channel through which that script reports to the adapter.
-constexpr const char* kMessageChannel = "orbeta";
+// engine_history.cpp
+WebKitWebView* TakeStartedView();
+void PrepareBlankSession(WebKitWebView* view);
 
 // One data store for every engine of the process, kept in memory only: nothing a visitor does
 // reaches the disk.
@@ -41,42 +37,12 @@ WebKitWebContext* SharedContext() {
   return context;
 }
 
-// The history of a view that has shown one empty page. Restoring it empties a view's history:
-// WebKit keeps a view's list as it is when it is given a state without any page.
-WebKitWebViewSessionState*& BlankSession() {
-  static WebKitWebViewSessionState* session = nullptr;
-  return session;
-}
+namespace {
 
-// A hidden view shows the empty page, and goes; made with `property` (its web context, or a
-// view whose web process it shares), it starts that process when there is none yet. The first
-// one's history is the blank session.
-WebKitWebView* ShowBlank(const char* property, gpointer value) {
-  WebKitWebView* blank =
-      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, property, value, nullptr)));
-  g_signal_connect(blank, "load-changed", G_CALLBACK(+[](WebKitWebView* loaded, WebKitLoadEvent event, gpointer) {
-                     if (event != WEBKIT_LOAD_FINISHED) return;
-                     if (!BlankSession()) BlankSession() = webkit_web_view_get_session_state(loaded);
-                     g_idle_add_once([](gpointer done) { g_object_unref(done); }, loaded);
-                   }),
-                   nullptr);
-  webkit_web_view_load_uri(blank, "about:blank");
-  return blank;
-}
-
-void ShowBlankBeside(WebKitWebView* view) { ShowBlank("related-view", view); }
-
-// The view of StartFirstWebProcess, with a reference of its own until an engine takes it.
-WebKitWebView*& StartedView() {
-  static WebKitWebView* view = nullptr;
-  return view;
-}
-
-// Once a first page is there, so that the kiosk's start does not wait for it.
-void PrepareBlankSession(WebKitWebView* view) {
-  static bool started = false;
-  if (!BlankSession() && !std::exchange(started, true)) ShowBlankBeside(view);
-}
+// The script world of the adapter's own page script: page scripts cannot see or change it.
+constexpr const char* kScriptWorld = "orbeta";
+// The channel through which that script reports to the adapter.
+constexpr const char* kMessageChannel = "orbeta";
 
 // A DWORD of HKEY_CURRENT_USER, or nothing when the key or value is missing or not a DWORD.
 bool ReadUserDword(const char* keyPath, const char* name, std::uint32_t& out) {
@@ -379,7 +345,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   // A pop-up's view shares the web process of the page that opens it, as WebKit requires of
   // the view it hands a page's new window; the first other view takes the process started
   // for it.
-  g_autoptr(WebKitWebView) started = options_.openedBy ? nullptr : std::exchange(StartedView(), nullptr);
+  g_autoptr(WebKitWebView) started = options_.openedBy ? nullptr : TakeStartedView();
   WebKitWebView* related = options_.openedBy ? options_.openedBy->view_ : started;
   processStarted_ = related != nullptr;
   gpointer made = related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings,
@@ -519,15 +485,6 @@ void WebEngine::GoHome() {
   Navigate(options_.homeAddress);
 }
 
-void StartFirstWebProcess() {
-  if (StartedView()) return;
-  StartedView() = WEBKIT_WEB_VIEW(g_object_ref(ShowBlank("web-context", SharedContext())));
-}
-
-void WebEngine::StartWebProcess() {
-  if (!std::exchange(processStarted_, true) && !webkit_web_view_get_uri(view_)) ShowBlankBeside(view_);
-}
-
 void WebEngine::LeavePage() {
   leaving_ = true;
   StopRetry();
@@ -556,21 +513,6 @@ bool WebEngine::IsLoading() const { return webkit_web_view_is_loading(view_); }
 
 std::string WebEngine::UserAgent() const {
   return Text(webkit_settings_get_user_agent(webkit_web_view_get_settings(view_)));
-}
-
-bool WebEngine::CanForgetHistory() { return BlankSession() != nullptr; }
-
-void WebEngine::ForgetHistory() {
-  if (WebKitWebViewSessionState* blank = BlankSession()) {
-    webkit_web_view_restore_session_state(view_, blank);
-    return;
-  }
-  // Not ready yet: the state of a view that has shown nothing empties what it can.
-  g_autoptr(WebKitWebView) empty = WEBKIT_WEB_VIEW(g_object_ref_sink(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_view_get_context(view_), nullptr)));
-  g_autoptr(WebKitWebViewSessionState) state = webkit_web_view_get_session_state(empty);
-  webkit_web_view_restore_session_state(view_, state);
-  gtk_widget_destroy(GTK_WIDGET(empty));
 }
 
 void WebEngine::RunScript(const std::string& script, std::function<void(const std::string& result, bool error)> done) {
