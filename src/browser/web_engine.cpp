@@ -22,6 +22,7 @@ WebKitMemoryPressureSettings* NewWebProcessMemorySettings();  // engine_recovery
 // engine_history.cpp
 WebKitWebView* TakeStartedView();
 void PrepareBlankSession(WebKitWebView* view);
+void ReleaseUnlistedViewChildren();  // engine_children.cpp
 
 // One data store for every engine of the process, kept in memory only: nothing a visitor does
 // reaches the disk.
@@ -32,6 +33,7 @@ WebKitWebContext* SharedContext() {
     auto* made = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
                                                  "memory-pressure-settings", memory, nullptr));
     ServeLocalPages(made);
+    ReleaseUnlistedViewChildren();
     return made;
   }();
   return context;

@@ -587,6 +587,49 @@ TEST_F(WebEngineTest, PagesCannotCloseMoveOrResizeTheirWindow) {
   }
 }
 
+// Every widget ever parented to a pop-up's view is freed with the view: a kiosk makes and
+// destroys such a view for every visitor.
+TEST_F(WebEngineTest, AClosedPopUpLeavesNoWidgetOfItsViewBehind) {
+  server.Serve("/page", HttpAnswer::Body("<p>main</p>"));
+  server.Serve("/popup", HttpAnswer::Body("<p>popup</p>"));
+  EngineWindow main;
+  ASSERT_TRUE(main.Load(server.Url("page")));
+
+  // Weak pointers to the children of web views, as they are parented.
+  static std::vector<std::unique_ptr<GtkWidget*>> children;
+  children.clear();
+  const guint parentSet = g_signal_lookup("parent-set", GTK_TYPE_WIDGET);
+  const gulong hook = g_signal_add_emission_hook(
+      parentSet, 0,
+      [](GSignalInvocationHint*, guint, const GValue* params, gpointer) -> gboolean {
+        GtkWidget* child = GTK_WIDGET(g_value_get_object(&params[0]));
+        if (WEBKIT_IS_WEB_VIEW(gtk_widget_get_parent(child))) {
+          children.push_back(std::make_unique<GtkWidget*>(child));
+          g_object_add_weak_pointer(G_OBJECT(child), reinterpret_cast<gpointer*>(children.back().get()));
+        }
+        return TRUE;
+      },
+      nullptr, nullptr);
+  std::unique_ptr<EngineWindow> popup;
+  main.engine.NewWindow = [&](const std::string&, bool&) {
+    popup = std::make_unique<EngineWindow>(OpenedBy(main.engine));
+    return &popup->engine;
+  };
+  main.Eval("window.open('popup', 'p'); 0");
+  ASSERT_TRUE(WaitFor([&] { return popup && popup->documents > 0; }));
+  g_signal_remove_emission_hook(parentSet, hook);
+  ASSERT_FALSE(children.empty());  // WebKit's own hidden widgets
+
+  popup.reset();
+  EXPECT_TRUE(WaitFor([&] {
+    return std::all_of(children.begin(), children.end(), [](const auto& child) { return *child == nullptr; });
+  }));
+  for (const auto& child : children) {
+    if (*child) g_object_remove_weak_pointer(G_OBJECT(*child), reinterpret_cast<gpointer*>(child.get()));
+  }
+  EXPECT_EQ(main.Eval("document.body.textContent"), "main");
+}
+
 // Operations and page events of one window.
 TEST_F(WebEngineTest, OperationsAndPageEvents) {
   server.Serve("/first", HttpAnswer::Body(
