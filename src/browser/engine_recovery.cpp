@@ -42,33 +42,18 @@ void WebEngine::ClearBrowsingData(std::function<void()> done) {
   LeavePage();
   webkit_web_view_terminate_web_process(view_);
   ForgetHistory();
-  // The next visitor's web process starts while the data goes: an empty page, whose events
-  // nobody hears, gets it going. `done` comes once both are over.
   cleared_ = std::move(done);
-  clearSteps_ = 2;
-  warming_ = true;
-  approvedLoad_ = "about:blank";
-  webkit_web_view_load_uri(view_, "about:blank");
+  clearing_ = true;
   WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view_));
   webkit_website_data_manager_clear(
       data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer pointer) {
         auto* w = static_cast<ClearWatch*>(pointer);
         webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
-        if (!w->alive.expired()) w->engine->ClearStepDone();
+        if (!w->alive.expired()) w->engine->DataCleared();
         delete w;
       },
       new ClearWatch{alive_, this});
-}
-
-void WebEngine::Warmed() {
-  warming_ = false;
-  ForgetHistory();  // the empty page is nobody's history either
-  ClearStepDone();
-}
-
-void WebEngine::ClearStepDone() {
-  if (--clearSteps_ == 0 && cleared_) std::exchange(cleared_, {})();
 }
 
 // For the shared web context of every engine (web_engine.cpp); the caller frees it.

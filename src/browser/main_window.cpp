@@ -360,13 +360,12 @@ void TMainForm::GoHome() {
     NavigateTo();
   };
   if (!std::exchange(freshSession_, false) || !Settings.ClearSession) return openHome();
-  // Cookies, storage, cache and history of the last visitor go before the home page opens, and
-  // so do the addresses the visitor typed.
+  // Cookies, storage, cache and history of the last visitor go before the home page is
+  // requested, and so do the addresses the visitor typed.
   toolBar_.ForgetTypedAddresses();
-  wb_.ClearBrowsingData([this, openHome] {
-    forgetHistory_ = true;
-    openHome();
-  });
+  wb_.ClearBrowsingData();
+  forgetHistory_ = true;
+  openHome();
 }
 
 void TMainForm::LinkClick(int index) {

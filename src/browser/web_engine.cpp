@@ -110,6 +110,16 @@ struct WebEngine::Glue {
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       return FALSE;  // responses: WebKit's own choice between showing and downloading
     }
+    // Nothing of a fresh session is requested before the last visitor's data has gone: the
+    // navigation is decided then (DataCleared), with only the latest one kept.
+    if (self->clearing_) {
+      self->DropHeldNavigation();
+      if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        self->heldNavigation_ = WEBKIT_POLICY_DECISION(g_object_ref(decision));
+      else
+        webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -165,11 +175,6 @@ struct WebEngine::Glue {
   }
 
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, WebEngine* self) {
-    // The empty page that starts a fresh session's web process is nobody's concern.
-    if (self->warming_) {
-      if (event == WEBKIT_LOAD_FINISHED) self->Warmed();
-      return;
-    }
     switch (event) {
       case WEBKIT_LOAD_STARTED:
         self->StopLoadWatch();
@@ -264,7 +269,6 @@ struct WebEngine::Glue {
     const bool crashed = reason == WEBKIT_WEB_PROCESS_CRASHED;
     LogWarning(std::string("the web process of a page ended: ") + (crashed ? "it crashed" : "it took too much memory"));
     self->StopRetry();
-    if (self->warming_) self->Warmed();
     if (self->ProcessEnded) self->ProcessEnded(crashed ? ProcessEnd::Crashed : ProcessEnd::MemoryLimit);
   }
 
@@ -380,6 +384,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
 
 WebEngine::~WebEngine() {
   StopLoadWatch();
+  DropHeldNavigation();
   StopRetry();
   // Pop-ups share the web process of their opener: a page closed in the middle of its dialogs
   // would go on holding that process.
@@ -396,6 +401,22 @@ WebEngine::~WebEngine() {
 }
 
 Gtk::Widget& WebEngine::Widget() { return *widget_; }
+
+void WebEngine::DataCleared() {
+  clearing_ = false;
+  if (WebKitPolicyDecision* held = std::exchange(heldNavigation_, nullptr)) {
+    if (!Glue::DecidePolicy(view_, held, WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION, this))
+      webkit_policy_decision_use(held);
+    g_object_unref(held);
+  }
+  if (cleared_) std::exchange(cleared_, {})();
+}
+
+void WebEngine::DropHeldNavigation() {
+  if (!heldNavigation_) return;
+  webkit_policy_decision_ignore(heldNavigation_);
+  g_clear_object(&heldNavigation_);
+}
 
 bool WebEngine::AskBeforeNavigate(const std::string& utf8Address, const std::string& utf8FrameName) {
   if (SchemeOf(utf8Address) == "file") {

@@ -43,6 +43,7 @@
 #include "browser/engine_downloads.h"
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _GtkPrintSettings GtkPrintSettings;
 namespace Gtk {
 class PrintSettings;
@@ -143,7 +144,8 @@ class WebEngine {
   // Removes cookies, storage, cache and the back/forward history of this engine's session
   // (kept in memory only; nothing reaches the disk in the first place). The page on screen is
   // left first and its web process ended, so that no page holds up the clearing and nothing
-  // of the last visitor's pages stays in memory.
+  // of the last visitor's pages stays in memory. A page asked for meanwhile starts the new web
+  // process at once, and its request waits until the data has gone; then `done` comes.
   void ClearBrowsingData(std::function<void()> done = {});
   // Empties the back and forward history. The page on screen stays, and the next navigation
   // still puts it into the history: forget once the page to keep has come.
@@ -223,9 +225,9 @@ class WebEngine {
   std::string TakeLinkTarget(const std::string& utf8Address);
   // engine_recovery.cpp: a page that cannot be reached, and its retries.
   void OnUnreachable(const std::string& utf8Address, bool retry);
-  // engine_recovery.cpp: the two steps of ClearBrowsingData.
-  void Warmed();
-  void ClearStepDone();
+  // The end of ClearBrowsingData: the navigation that waited for it goes on.
+  void DataCleared();
+  void DropHeldNavigation();
   void ScheduleRetry(unsigned ms);
   void RetryUnreachable();
   void StopRetry();
@@ -239,10 +241,11 @@ class WebEngine {
   std::string retryAddress_;       // the page that could not be reached, while it is retried
   unsigned retryTimer_ = 0;        // GLib source of the next retry
   bool ownPage_ = false;           // a page of ShowOwnPage loads, until it is committed
-  int clearSteps_ = 0;             // of ClearBrowsingData, still to come
+  bool clearing_ = false;          // from ClearBrowsingData until the data has gone
   std::function<void()> cleared_;  // ClearBrowsingData's `done`
-  bool processStarted_ = false;    // the view has a web process starting, or shows a page
-  bool warming_ = false;           // the empty page of ClearBrowsingData loads, until the next load starts
+  // The navigation that waits for the clearing; own reference.
+  WebKitPolicyDecision* heldNavigation_ = nullptr;
+  bool processStarted_ = false;  // the view has a web process starting, or shows a page
   Backoff retryBackoff_{std::chrono::seconds(2), std::chrono::seconds(60)};
   WebKitWebView* view_ = nullptr;  // own reference
   Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, owned by the view

@@ -713,14 +713,19 @@ TEST_F(WebEngineTest, OperationsAndPageEvents) {
   ASSERT_TRUE(std::regex_search(words.out, word, std::regex(R"re(<word xMin="([0-9.]+)")re"))) << words.out;
   EXPECT_GE(std::stod(word[1]), 54.0);
 
-  // Clearing forgets cookies, storage and the history.
+  // Clearing forgets cookies, storage and the history; a page asked for at once, as the kiosk
+  // asks for its home page, is requested only once they have gone.
   main.Eval("document.cookie = 'visitor=1'; localStorage.setItem('k', 'v'); 0");
   ASSERT_EQ(main.Eval("document.cookie"), "visitor=1");
-  bool cleared = false;
-  main.engine.ClearBrowsingData([&] { cleared = true; });
-  ASSERT_TRUE(WaitFor([&] { return cleared; }));
+  bool cleared = false, requestedBefore = false;
+  main.engine.ClearBrowsingData([&] {
+    cleared = true;
+    requestedBefore = Requested("/first?fresh");
+  });
   EXPECT_FALSE(main.engine.CanGoBack());
-  ASSERT_TRUE(main.Load(server.Url("first")));
+  ASSERT_TRUE(main.Load(server.Url("first?fresh")));
+  EXPECT_TRUE(cleared);
+  EXPECT_FALSE(requestedBefore);
   EXPECT_EQ(main.Eval("document.cookie"), "");
   EXPECT_EQ(main.Eval("String(localStorage.getItem('k'))"), "null");
 }
