@@ -159,6 +159,7 @@ void TFIEPopup::Close() {
   // its web process with the main browser, which may be about to go home. Other pages may
   // finish what their script is doing (a report, further windows).
   if (twb_.PageHadDialogs()) twb_.LeavePage();
+  twb_.WindowClosed();
   owner_.PopupClosed(*this);
 }
 

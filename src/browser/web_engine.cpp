@@ -260,10 +260,11 @@ struct WebEngine::Glue {
   }
 
   // The web process this page shared with another engine was ended to free that engine (see
-  // LeavePage): the page comes back. A crash or the memory limit is left to the window.
+  // LeavePage): the page comes back, unless its window has closed. A crash or the memory
+  // limit is left to the window.
   static void WebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, WebEngine* self) {
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-      if (!self->leaving_) webkit_web_view_reload(view);
+      if (!self->leaving_ && !self->closed_) webkit_web_view_reload(view);
       return;
     }
     const bool crashed = reason == WEBKIT_WEB_PROCESS_CRASHED;

@@ -110,6 +110,10 @@ class WebEngine {
   // The kiosk leaves the page on screen (see guarantee 7). Navigate, GoBack, GoForward, GoHome
   // and ClearBrowsingData do this themselves before they start.
   void LeavePage();
+  // The engine's window has closed: its page may finish what its script is doing until the
+  // engine goes, but it is not loaded again when its web process ends (that process may be
+  // the next visitor's by then).
+  void WindowClosed() { closed_ = true; }
   // The page on screen has opened script dialogs.
   bool PageHadDialogs() const { return dialogsOnPage_ > 0; }
   void Refresh();
@@ -241,6 +245,7 @@ class WebEngine {
   std::string retryAddress_;       // the page that could not be reached, while it is retried
   unsigned retryTimer_ = 0;        // GLib source of the next retry
   bool ownPage_ = false;           // a page of ShowOwnPage loads, until it is committed
+  bool closed_ = false;            // see WindowClosed
   bool clearing_ = false;          // from ClearBrowsingData until the data has gone
   std::function<void()> cleared_;  // ClearBrowsingData's `done`
   // The navigation that waits for the clearing; own reference.

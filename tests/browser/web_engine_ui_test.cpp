@@ -630,6 +630,30 @@ TEST_F(WebEngineTest, AClosedPopUpLeavesNoWidgetOfItsViewBehind) {
   EXPECT_EQ(main.Eval("document.body.textContent"), "main");
 }
 
+// A closed pop-up's page, still in the web process it shares with the main page until it is
+// destroyed, is not loaded again when a fresh session ends that process.
+TEST_F(WebEngineTest, AClosedPopUpIsNotLoadedAgainInTheNextSession) {
+  server.Serve("/page", HttpAnswer::Body("<p>main</p>"));
+  server.Serve("/popup", HttpAnswer::Body("<p>popup</p>"));
+  server.Serve("/home", HttpAnswer::Body("<p>home</p>"));
+  EngineWindow main;
+  ASSERT_TRUE(main.Load(server.Url("page")));
+  std::unique_ptr<EngineWindow> popup;
+  main.engine.NewWindow = [&](const std::string&, bool&) {
+    popup = std::make_unique<EngineWindow>(OpenedBy(main.engine));
+    return &popup->engine;
+  };
+  main.Eval("window.open('popup', 'p'); 0");
+  ASSERT_TRUE(WaitFor([&] { return popup && popup->documents > 0; }));
+
+  popup->engine.WindowClosed();
+  main.engine.ClearBrowsingData();
+  ASSERT_TRUE(main.Load(server.Url("home")));
+  Sentinel(main);
+  const std::vector<std::string> all = server.Requests();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "/popup"), 1);
+}
+
 // Operations and page events of one window.
 TEST_F(WebEngineTest, OperationsAndPageEvents) {
   server.Serve("/first", HttpAnswer::Body(
