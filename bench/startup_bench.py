@@ -328,7 +328,7 @@ def main():
         print(f"kiosk  start {kt:.0f} ms  PSS {kp / 1024:.0f} MB   (median of {opts.runs})")
         print(f"bare   start {bt:.0f} ms  PSS {bp / 1024:.0f} MB")
         print(f"ratio  time {kt / bt:.2f} x   memory {kp / bp:.2f} x")
-        print("target: at most 1.10 x for each")
+        print("goal: at most 1.05 x for each")
         return 0
     except BenchError as e:
         print(f"startup_bench: {e}", file=sys.stderr)

@@ -1,6 +1,6 @@
-// The engine adapter's part in web processes and history: the web process started before the
-// first engine, the empty page a view's process starts on, and the blank history that a fresh
-// visitor session restores.
+// The engine adapter's part in web processes and history: the view made with its web process
+// before the first engine, the empty page a view's process starts on, and the blank history
+// that a fresh visitor session restores.
 #include <webkit2/webkit2.h>
 
 #include <utility>
@@ -9,7 +9,14 @@
 
 namespace orbeta::browser {
 
-WebKitWebContext* SharedContext();  // web_engine.cpp
+// web_engine.cpp
+WebKitWebContext* SharedContext();
+WebKitSettings* NewEngineSettings();
+WebKitUserContentManager* NewEngineContent();
+
+// The address the view of StartFirstWebProcess asks for: a page of the kiosk's own, refused, so
+// that nothing is requested and nothing enters the history.
+extern const char kStartingPage[] = "orbeta://start/";
 
 namespace {
 
@@ -20,12 +27,11 @@ WebKitWebViewSessionState*& BlankSession() {
   return session;
 }
 
-// A hidden view shows the empty page, and goes; made with `property` (its web context, or a
-// view whose web process it shares), it starts that process when there is none yet. The first
-// one's history is the blank session.
-WebKitWebView* ShowBlank(const char* property, gpointer value) {
+// A hidden view beside `view`, in its web process, shows the empty page and goes; it starts that
+// process when there is none yet. The first one's history is the blank session.
+void ShowBlankBeside(WebKitWebView* view) {
   WebKitWebView* blank =
-      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, property, value, nullptr)));
+      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view, nullptr)));
   g_signal_connect(blank, "load-changed", G_CALLBACK(+[](WebKitWebView* loaded, WebKitLoadEvent event, gpointer) {
                      if (event != WEBKIT_LOAD_FINISHED) return;
                      if (!BlankSession()) BlankSession() = webkit_web_view_get_session_state(loaded);
@@ -33,15 +39,27 @@ WebKitWebView* ShowBlank(const char* property, gpointer value) {
                    }),
                    nullptr);
   webkit_web_view_load_uri(blank, "about:blank");
-  return blank;
 }
 
-void ShowBlankBeside(WebKitWebView* view) { ShowBlank("related-view", view); }
+// The view of StartFirstWebProcess, with a reference of its own until an engine takes it, and
+// whether the question of its starting page is still to come.
+struct Started {
+  WebKitWebView* view = nullptr;
+  bool pageToCome = false;
+};
 
-// The view of StartFirstWebProcess, with a reference of its own until an engine takes it.
-WebKitWebView*& StartedView() {
-  static WebKitWebView* view = nullptr;
-  return view;
+Started& StartedView() {
+  static Started started;
+  return started;
+}
+
+// Asking for the starting page has made the view's page in the web process; the page itself is
+// refused.
+gboolean RefuseStartingPage(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  StartedView().pageToCome = false;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
 }
 
 }  // namespace
@@ -52,11 +70,27 @@ void PrepareBlankSession(WebKitWebView* view) {
   if (!BlankSession() && !std::exchange(started, true)) ShowBlankBeside(view);
 }
 
-WebKitWebView* TakeStartedView() { return std::exchange(StartedView(), nullptr); }
+WebKitWebView* TakeStartedView(bool& startingPageToCome) {
+  Started& started = StartedView();
+  if (started.view)
+    g_signal_handlers_disconnect_by_func(started.view, reinterpret_cast<gpointer>(RefuseStartingPage), nullptr);
+  startingPageToCome = std::exchange(started.pageToCome, false);
+  return std::exchange(started.view, nullptr);
+}
 
+// An engine's view, made with its settings and page script, asks for the starting page: that
+// makes the web process and the view's page in it while the program gets ready.
 void StartFirstWebProcess() {
-  if (StartedView()) return;
-  StartedView() = WEBKIT_WEB_VIEW(g_object_ref(ShowBlank("web-context", SharedContext())));
+  Started& started = StartedView();
+  if (started.view) return;
+  g_autoptr(WebKitSettings) settings = NewEngineSettings();
+  g_autoptr(WebKitUserContentManager) content = NewEngineContent();
+  started.view =
+      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings",
+                                                     settings, "user-content-manager", content, nullptr)));
+  g_signal_connect(started.view, "decide-policy", G_CALLBACK(RefuseStartingPage), nullptr);
+  started.pageToCome = true;
+  webkit_web_view_load_uri(started.view, kStartingPage);
 }
 
 void WebEngine::StartWebProcess() {

@@ -20,7 +20,8 @@ namespace orbeta::browser {
 
 WebKitMemoryPressureSettings* NewWebProcessMemorySettings();  // engine_recovery.cpp
 // engine_history.cpp
-WebKitWebView* TakeStartedView();
+WebKitWebView* TakeStartedView(bool& startingPageToCome);
+extern const char kStartingPage[];
 void PrepareBlankSession(WebKitWebView* view);
 void ReleaseUnlistedViewChildren();  // engine_children.cpp
 
@@ -126,6 +127,13 @@ struct WebEngine::Glue {
     const char* frame = webkit_navigation_action_get_frame_name(action);
     std::string address = uri ? uri : "";
     std::string frameName = frame ? frame : self->TakeLinkTarget(address);
+    // The starting page of the view made at the program's start (engine_history.cpp), if its
+    // question comes after this engine took the view.
+    if (self->startingPage_ && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && address == kStartingPage) {
+      self->startingPage_ = false;
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
     // A load the program asked for was filtered before it started (see Navigate).
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !self->approvedLoad_.empty() &&
         webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER &&
@@ -328,38 +336,50 @@ struct WebEngine::Glue {
 
 WebEngine::WebEngine() : WebEngine(Options{}) {}
 
-WebEngine::WebEngine(Options options) : options_(std::move(options)) {
-  // The view is handed out as a gtkmm widget; gtkmm's wrappers need its start-up (idempotent).
-  Gtk::Main::init_gtkmm_internals();
-  g_autoptr(WebKitSettings) settings = webkit_settings_new();
+// The settings and the page script of every engine's view; engine_history.cpp makes one view
+// with them before any engine.
+WebKitSettings* NewEngineSettings() {
+  WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   // Pages may open windows from scripts; every such window passes NewWindow and the filter.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   std::string agent = webkit_settings_get_user_agent(settings);
   webkit_settings_set_user_agent(settings, (agent + kUserAgentSuffix).c_str());
+  return settings;
+}
 
+WebKitUserContentManager* NewEngineContent() {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_autoptr(WebKitUserScript) script =
       webkit_user_script_new_for_world(PageScript().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kMessageChannel, kScriptWorld);
+  return content;
+}
+
+WebEngine::WebEngine(Options options) : options_(std::move(options)) {
+  // The view is handed out as a gtkmm widget; gtkmm's wrappers need its start-up (idempotent).
+  Gtk::Main::init_gtkmm_internals();
+  // The first engine takes the view made at the program's start, whose web process and page
+  // are already there. A pop-up's view shares the web process of the page that opens it, as
+  // WebKit requires of the view it hands a page's new window.
+  if (!options_.openedBy) view_ = TakeStartedView(startingPage_);
+  processStarted_ = view_ || options_.openedBy;
+  if (!view_) {
+    g_autoptr(WebKitSettings) settings = NewEngineSettings();
+    g_autoptr(WebKitUserContentManager) content = NewEngineContent();
+    gpointer made = options_.openedBy ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.openedBy->view_,
+                                                     "settings", settings, "user-content-manager", content, nullptr)
+                                      : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings",
+                                                     settings, "user-content-manager", content, nullptr);
+    view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(made));
+  }
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageChannel).c_str(),
                    G_CALLBACK(Glue::ScriptMessage), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, kMessageChannel, kScriptWorld);
-  userContent_ = content;
-
-  // A pop-up's view shares the web process of the page that opens it, as WebKit requires of
-  // the view it hands a page's new window; the first other view takes the process started
-  // for it.
-  g_autoptr(WebKitWebView) started = options_.openedBy ? nullptr : TakeStartedView();
-  WebKitWebView* related = options_.openedBy ? options_.openedBy->view_ : started;
-  processStarted_ = related != nullptr;
-  gpointer made = related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings,
-                                         "user-content-manager", content, nullptr)
-                          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings", settings,
-                                         "user-content-manager", content, nullptr);
-  view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(made));
+  userContent_ = g_object_ref(content);
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Glue::DecidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(Glue::Create), this);

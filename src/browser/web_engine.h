@@ -63,8 +63,8 @@ enum class ProcessEnd { Crashed, MemoryLimit };
 // Script dialogs a page may open before further ones are answered without being shown.
 inline constexpr int kMaxScriptDialogsPerPage = 3;
 
-// Starts a web process on an empty page as early as the program can, before any engine is
-// made: the first engine made afterwards (not a pop-up's) takes it.
+// Makes an engine's view and its web process as early as the program can, before any engine
+// is made: the first engine made afterwards (not a pop-up's) takes that view.
 void StartFirstWebProcess();
 
 class WebEngine {
@@ -246,6 +246,7 @@ class WebEngine {
   unsigned retryTimer_ = 0;        // GLib source of the next retry
   bool ownPage_ = false;           // a page of ShowOwnPage loads, until it is committed
   bool closed_ = false;            // see WindowClosed
+  bool startingPage_ = false;      // the question of the view's starting page is still to come
   bool clearing_ = false;          // from ClearBrowsingData until the data has gone
   std::function<void()> cleared_;  // ClearBrowsingData's `done`
   // The navigation that waits for the clearing; own reference.

@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "browser/help_window.h"
 #include "browser/main_window.h"
+#include "browser/web_engine.h"
 #include "language/dictionary.h"
 #include "lists/keyword_list.h"
 #include "lists/list_state.h"
@@ -51,26 +52,33 @@ TEST_F(MainWindowTest, RefusedNavigationShowsItsReason) {
                                       "refused http://games.example/: The domain games.example is not allowed"}));
 }
 
+// With a view of its own, as in the test windows, or with the view the program makes at its
+// start: the empty page that started the web process is in neither history.
 TEST_F(MainWindowTest, LinkButtonsAndHistoryCommands) {
-  auto window = Open();
-  const auto shows = [&](const char* page) {
-    return RunUntil(
-        [&] { return window->Browser().Location() == server_.Url(page) && !window->Browser().IsLoading(); });
-  };
-  ASSERT_TRUE(shows("home.html"));
-  EXPECT_FALSE(window->Browser().CanGoBack()) << "the empty page the web process started on is nobody's history";
-  EXPECT_TRUE(window->BackEnabled()) << "an allowed navigation enables Back";
-  EXPECT_FALSE(window->ForwardEnabled());
-  window->LinkClick(0);
-  ASSERT_TRUE(shows("page.html"));
-  window->LinkClick(1);  // a button without address does nothing
-  window->BackClick();
-  ASSERT_TRUE(shows("home.html"));
-  EXPECT_TRUE(window->ForwardEnabled());
-  window->ForwardClick();
-  ASSERT_TRUE(shows("page.html"));
-  window->ForwardClick();  // no later page: the button goes off
-  EXPECT_FALSE(window->ForwardEnabled());
+  for (const bool programStart : {false, true}) {
+    SCOPED_TRACE(programStart ? "view made at the program's start" : "view of its own");
+    if (programStart) browser::StartFirstWebProcess();
+    auto window = Open();
+    const auto shows = [&](const char* page) {
+      return RunUntil(
+          [&] { return window->Browser().Location() == server_.Url(page) && !window->Browser().IsLoading(); });
+    };
+    ASSERT_TRUE(shows("home.html"));
+    EXPECT_FALSE(window->Browser().CanGoBack()) << "the empty page the web process started on is nobody's history";
+    EXPECT_TRUE(window->BackEnabled()) << "an allowed navigation enables Back";
+    EXPECT_FALSE(window->ForwardEnabled());
+    window->LinkClick(0);
+    ASSERT_TRUE(shows("page.html"));
+    window->LinkClick(1);  // a button without address does nothing
+    window->BackClick();
+    ASSERT_TRUE(shows("home.html"));
+    EXPECT_FALSE(window->Browser().CanGoBack());
+    EXPECT_TRUE(window->ForwardEnabled());
+    window->ForwardClick();
+    ASSERT_TRUE(shows("page.html"));
+    window->ForwardClick();  // no later page: the button goes off
+    EXPECT_FALSE(window->ForwardEnabled());
+  }
 }
 
 TEST_F(MainWindowTest, CategoryGridOpensASite) {

@@ -176,6 +176,19 @@ class WebEngineTest : public testing::Test {
     ASSERT_TRUE(Requested(target));
   }
 
+  // Shows a page in `main` whose script opens a pop-up, which lands in `popup`.
+  void OpenPopUp(EngineWindow& main, std::unique_ptr<EngineWindow>& popup) {
+    server.Serve("/page", HttpAnswer::Body("<p>main</p>"));
+    server.Serve("/popup", HttpAnswer::Body("<p>popup</p>"));
+    ASSERT_TRUE(main.Load(server.Url("page")));
+    main.engine.NewWindow = [&main, &popup](const std::string&, bool&) {
+      popup = std::make_unique<EngineWindow>(OpenedBy(main.engine));
+      return &popup->engine;
+    };
+    main.Eval("window.open('popup', 'p'); 0");
+    ASSERT_TRUE(WaitFor([&] { return popup && popup->documents > 0; }));
+  }
+
   test::TempDir dir;
   test::ScopedEnv registry{"ORBETA_REGISTRY", dir.File("registry")};
   test::HttpTestServer server;
@@ -590,11 +603,7 @@ TEST_F(WebEngineTest, PagesCannotCloseMoveOrResizeTheirWindow) {
 // Every widget ever parented to a pop-up's view is freed with the view: a kiosk makes and
 // destroys such a view for every visitor.
 TEST_F(WebEngineTest, AClosedPopUpLeavesNoWidgetOfItsViewBehind) {
-  server.Serve("/page", HttpAnswer::Body("<p>main</p>"));
-  server.Serve("/popup", HttpAnswer::Body("<p>popup</p>"));
   EngineWindow main;
-  ASSERT_TRUE(main.Load(server.Url("page")));
-
   // Weak pointers to the children of web views, as they are parented.
   static std::vector<std::unique_ptr<GtkWidget*>> children;
   children.clear();
@@ -611,12 +620,7 @@ TEST_F(WebEngineTest, AClosedPopUpLeavesNoWidgetOfItsViewBehind) {
       },
       nullptr, nullptr);
   std::unique_ptr<EngineWindow> popup;
-  main.engine.NewWindow = [&](const std::string&, bool&) {
-    popup = std::make_unique<EngineWindow>(OpenedBy(main.engine));
-    return &popup->engine;
-  };
-  main.Eval("window.open('popup', 'p'); 0");
-  ASSERT_TRUE(WaitFor([&] { return popup && popup->documents > 0; }));
+  OpenPopUp(main, popup);
   g_signal_remove_emission_hook(parentSet, hook);
   ASSERT_FALSE(children.empty());  // WebKit's own hidden widgets
 
@@ -633,18 +637,10 @@ TEST_F(WebEngineTest, AClosedPopUpLeavesNoWidgetOfItsViewBehind) {
 // A closed pop-up's page, still in the web process it shares with the main page until it is
 // destroyed, is not loaded again when a fresh session ends that process.
 TEST_F(WebEngineTest, AClosedPopUpIsNotLoadedAgainInTheNextSession) {
-  server.Serve("/page", HttpAnswer::Body("<p>main</p>"));
-  server.Serve("/popup", HttpAnswer::Body("<p>popup</p>"));
   server.Serve("/home", HttpAnswer::Body("<p>home</p>"));
   EngineWindow main;
-  ASSERT_TRUE(main.Load(server.Url("page")));
   std::unique_ptr<EngineWindow> popup;
-  main.engine.NewWindow = [&](const std::string&, bool&) {
-    popup = std::make_unique<EngineWindow>(OpenedBy(main.engine));
-    return &popup->engine;
-  };
-  main.Eval("window.open('popup', 'p'); 0");
-  ASSERT_TRUE(WaitFor([&] { return popup && popup->documents > 0; }));
+  OpenPopUp(main, popup);
 
   popup->engine.WindowClosed();
   main.engine.ClearBrowsingData();
