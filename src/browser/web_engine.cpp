@@ -379,7 +379,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageChannel).c_str(),
                    G_CALLBACK(Glue::ScriptMessage), this);
-  userContent_ = g_object_ref(content);
+  userContent_ = WEBKIT_USER_CONTENT_MANAGER(g_object_ref(content));
 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(Glue::DecidePolicy), this);
   g_signal_connect(view_, "create", G_CALLBACK(Glue::Create), this);
@@ -413,10 +413,9 @@ WebEngine::~WebEngine() {
   g_signal_handler_disconnect(webkit_web_view_get_context(view_), downloadHandler_);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);
-  auto* content = static_cast<WebKitUserContentManager*>(userContent_);
-  g_signal_handlers_disconnect_by_data(content, this);
-  webkit_user_content_manager_unregister_script_message_handler(content, kMessageChannel);
-  g_object_unref(content);
+  g_signal_handlers_disconnect_by_data(userContent_, this);
+  webkit_user_content_manager_unregister_script_message_handler(userContent_, kMessageChannel);
+  g_object_unref(userContent_);
   gtk_widget_destroy(GTK_WIDGET(view_));
   g_object_unref(view_);
 }

@@ -44,6 +44,7 @@
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _GtkPrintSettings GtkPrintSettings;
 namespace Gtk {
 class PrintSettings;
@@ -253,9 +254,9 @@ class WebEngine {
   WebKitPolicyDecision* heldNavigation_ = nullptr;
   bool processStarted_ = false;  // the view has a web process starting, or shows a page
   Backoff retryBackoff_{std::chrono::seconds(2), std::chrono::seconds(60)};
-  WebKitWebView* view_ = nullptr;  // own reference
-  Gtk::Widget* widget_ = nullptr;  // gtkmm's wrapper, owned by the view
-  void* userContent_ = nullptr;    // the view's WebKitUserContentManager, own reference
+  WebKitWebView* view_ = nullptr;                    // own reference
+  Gtk::Widget* widget_ = nullptr;                    // gtkmm's wrapper, owned by the view
+  WebKitUserContentManager* userContent_ = nullptr;  // the view's, own reference
   unsigned long downloadHandler_ = 0;
   std::string lastStatusText_;
   // The address of a load Navigate has filtered already, until its policy question comes.
