@@ -1,8 +1,8 @@
 // The visitor sessions of the visitor benchmark (visitor_bench.py starts this program): the
 // kiosk's main window, made as the kiosk program makes it on the configuration of WINDIR,
 // goes through N visitor sessions. Each session opens three listed sites of the demo, a
-// pop-up from the news site's link, then returns home as after a visitor left (fresh session,
-// pop-ups closed). Prints one line per return home ("home MS") and, after the sessions named
+// pop-up from the news site's link, stays on it for --stay-ms, then returns home as after a
+// visitor left (fresh session, pop-ups closed). Prints one line per return home ("home MS") and, after the sessions named
 // by --report, the PSS and USS of this process and all its descendants, and the USS of this
 // process alone, the kiosk's side of the engine included ("pss SESSION KB KB KB"); a
 // site that did not come within 30 s is told ("dropped SESSION ADDRESS ON-SCREEN STATE STATUS")
@@ -121,11 +121,13 @@ bool Loaded(orbeta::browser::WebEngine& engine, const std::string& address) {
 
 int main(int argc, char** argv) {
   int sessions = 1000;
+  int stayMs = 0;
   std::string portFile;
   std::set<int> report{1, 10, 100, 1000};
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     if (name == "--sessions") sessions = std::stoi(argv[i + 1]);
+    if (name == "--stay-ms") stayMs = std::stoi(argv[i + 1]);
     if (name == "--ports") portFile = argv[i + 1];
   }
   report.insert(sessions);
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "visitor_bench: no pop-up in session %d\n", session);
       return 1;
     }
+    PumpUntil([] { return false; }, std::chrono::milliseconds(stayMs));
     const auto left = Clock::now();
     window->ReturnHomeForInactivity();
     if (!PumpUntil([&] { return window->Popups().empty() && Loaded(window->Browser(), home); })) {

@@ -3,13 +3,15 @@
 
 On one Xvfb display with the demo server, build/bin/orbeta-visitor-sessions makes the kiosk's
 main window on a fresh copy of the demo configuration and plays N visitor sessions (three
-listed sites, a pop-up from the news site, then the return home of a visitor who left: fresh
-session, pop-ups closed). It prints the PSS (and USS) of its process tree (the kiosk and its WebKit
+listed sites, a pop-up from the news site read for a second (--stay-ms), then the return home
+of a visitor who left: fresh session, pop-ups closed). It prints the PSS (and USS) of its process tree (the kiosk and its WebKit
 processes) after sessions 1, 10, 100, 1000 and N, and the time of every return home. In the same
 run build/bin/orbeta-bare-webkit loads the demo home page from another demo page as often in a
 bare WebKit view: the baseline of the return-home time.
 
 Run from anywhere after a build:  python3 bench/visitor_bench.py [--sessions N]   (default 1000)
+A kiosk returns home after minutes without input; the benchmark's visitor stays a second on the
+last page, as the least a visitor reads before leaving.
 """
 
 import argparse
@@ -75,10 +77,14 @@ def without_own_return_home(settings):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sessions", type=int, default=1000, help="visitor sessions (default 1000)")
+    parser.add_argument("--stay-ms", type=int, default=1000,
+                        help="how long the visitor stays on the pop-up's page before leaving (default 1000)")
     parser.add_argument("--timeout", type=float, default=7200.0, help="seconds for the whole run")
     opts = parser.parse_args()
     if opts.sessions < 1:
         parser.error("--sessions must be at least 1")
+    if opts.stay_ms < 0:
+        parser.error("--stay-ms cannot be negative")
     sb.require_programs(("orbeta-visitor-sessions", "orbeta-bare-webkit", "orbeta-demo-server"), "visitor_bench")
     sb.unwind_on_signals()
 
@@ -120,9 +126,10 @@ def main():
                 print(f"  after session {words[1]:>5}: PSS {int(words[2]) / 1024:7.1f} MB"
                       f"   USS {int(words[3]) / 1024:7.1f} MB", flush=True)
 
-        print(f"kiosk: {opts.sessions} visitor sessions", flush=True)
+        print(f"kiosk: {opts.sessions} visitor sessions, each leaving {opts.stay_ms} ms after the pop-up came",
+              flush=True)
         run_lines([os.path.join(BIN, "orbeta-visitor-sessions"), "--sessions", str(opts.sessions),
-                   "--ports", ports], env, kiosk_dir, opts.timeout, kiosk_line)
+                   "--stay-ms", str(opts.stay_ms), "--ports", ports], env, kiosk_dir, opts.timeout, kiosk_line)
 
         runs = min(opts.sessions, 200)
         bare = {}

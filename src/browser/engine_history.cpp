@@ -1,6 +1,6 @@
-// The engine adapter's part in web processes and history: the view made with its web process
-// before the first engine, the empty page a view's process starts on, and the blank history
-// that a fresh visitor session restores.
+// The engine adapter's part in web processes and history: views made with their web process
+// before an engine needs them (the first engine's, a fresh session's), the empty page a view's
+// process starts on, and the blank history that a fresh visitor session restores.
 #include <webkit2/webkit2.h>
 
 #include <utility>
@@ -14,8 +14,8 @@ WebKitWebContext* SharedContext();
 WebKitSettings* NewEngineSettings();
 WebKitUserContentManager* NewEngineContent();
 
-// The address the view of StartFirstWebProcess asks for: a page of the kiosk's own, refused, so
-// that nothing is requested and nothing enters the history.
+// The address a started view asks for: a page of the kiosk's own, refused, so that nothing is
+// requested and nothing enters the history.
 extern const char kStartingPage[] = "orbeta://start/";
 
 namespace {
@@ -41,25 +41,18 @@ void ShowBlankBeside(WebKitWebView* view) {
   webkit_web_view_load_uri(blank, "about:blank");
 }
 
-// The view of StartFirstWebProcess, with a reference of its own until an engine takes it, and
-// whether the question of its starting page is still to come.
-struct Started {
-  WebKitWebView* view = nullptr;
-  bool pageToCome = false;
-};
-
-Started& StartedView() {
-  static Started started;
-  return started;
-}
-
 // Asking for the starting page has made the view's page in the web process; the page itself is
 // refused.
-gboolean RefuseStartingPage(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean RefuseStartingPage(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                            StartedView* started) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  StartedView().pageToCome = false;
+  started->pageToCome = false;
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+void StartedViewEnded(WebKitWebView*, WebKitWebProcessTerminationReason, StartedView* started) {
+  started->ended = true;
 }
 
 }  // namespace
@@ -70,28 +63,44 @@ void PrepareBlankSession(WebKitWebView* view) {
   if (!BlankSession() && !std::exchange(started, true)) ShowBlankBeside(view);
 }
 
-WebKitWebView* TakeStartedView(bool& startingPageToCome) {
-  Started& started = StartedView();
-  if (started.view)
-    g_signal_handlers_disconnect_by_func(started.view, reinterpret_cast<gpointer>(RefuseStartingPage), nullptr);
-  startingPageToCome = std::exchange(started.pageToCome, false);
-  return std::exchange(started.view, nullptr);
+StartedView& FirstStartedView() {
+  static StartedView started;
+  return started;
 }
 
 // An engine's view, made with its settings and page script, asks for the starting page: that
-// makes the web process and the view's page in it while the program gets ready.
-void StartFirstWebProcess() {
-  Started& started = StartedView();
+// makes the web process and the view's page in it before an engine needs them.
+void StartView(StartedView& started) {
   if (started.view) return;
   g_autoptr(WebKitSettings) settings = NewEngineSettings();
   g_autoptr(WebKitUserContentManager) content = NewEngineContent();
   started.view =
       WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings",
                                                      settings, "user-content-manager", content, nullptr)));
-  g_signal_connect(started.view, "decide-policy", G_CALLBACK(RefuseStartingPage), nullptr);
+  g_signal_connect(started.view, "decide-policy", G_CALLBACK(RefuseStartingPage), &started);
+  g_signal_connect(started.view, "web-process-terminated", G_CALLBACK(StartedViewEnded), &started);
   started.pageToCome = true;
+  started.ended = false;
   webkit_web_view_load_uri(started.view, kStartingPage);
 }
+
+void DropStartedView(StartedView& started) {
+  if (!started.view) return;
+  g_signal_handlers_disconnect_by_data(started.view, &started);
+  gtk_widget_destroy(GTK_WIDGET(started.view));
+  g_clear_object(&started.view);
+  started = StartedView{};
+}
+
+// The view, or null when there is none or its web process has ended (that view is dropped).
+WebKitWebView* TakeStartedView(StartedView& started, bool& startingPageToCome) {
+  if (started.ended) DropStartedView(started);
+  if (started.view) g_signal_handlers_disconnect_by_data(started.view, &started);
+  startingPageToCome = std::exchange(started.pageToCome, false);
+  return std::exchange(started.view, nullptr);
+}
+
+void StartFirstWebProcess() { StartView(FirstStartedView()); }
 
 void WebEngine::StartWebProcess() {
   if (!std::exchange(processStarted_, true) && !webkit_web_view_get_uri(view_)) ShowBlankBeside(view_);

@@ -38,10 +38,18 @@ struct ClearWatch {
 
 }  // namespace
 
+// engine_history.cpp
+void StartView(StartedView& started);
+WebKitWebView* TakeStartedView(StartedView& started, bool& startingPageToCome);
+void DropStartedView(StartedView& started);
+
 void WebEngine::ClearBrowsingData(std::function<void()> done) {
   LeavePage();
-  webkit_web_view_terminate_web_process(view_);
-  ForgetHistory();
+  pagesInSession_ = 0;
+  if (!TakeNextSessionView()) {
+    webkit_web_view_terminate_web_process(view_);
+    ForgetHistory();
+  }
   cleared_ = std::move(done);
   clearing_ = true;
   WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view_));
@@ -54,6 +62,37 @@ void WebEngine::ClearBrowsingData(std::function<void()> done) {
         delete w;
       },
       new ClearWatch{alive_, this});
+}
+
+void WebEngine::KeepNextSessionReady(bool keep) {
+  keepNextSession_ = keep;
+  if (!keep) DropStartedView(nextSession_);
+}
+
+// A visitor's own page has loaded: the next visitor's view starts its web process now, while
+// the visitor reads, rather than at the return home. The first page of a session is the home
+// page, on which a kiosk may wait for hours; only a visitor's use makes a fresh session come.
+void WebEngine::PrepareNextSession() {
+  pagesInSession_ = std::min(pagesInSession_ + 1, 2);
+  if (pagesInSession_ < 2 || !keepNextSession_) return;
+  if (nextSession_.ended) DropStartedView(nextSession_);
+  StartView(nextSession_);
+}
+
+// The view made for the next session takes the place of the last visitor's, whose web process
+// ends with it; that view's history is empty.
+bool WebEngine::TakeNextSessionView() {
+  bool startingPageToCome = false;
+  WebKitWebView* next = TakeStartedView(nextSession_, startingPageToCome);
+  if (!next) return false;
+  const bool focused = gtk_widget_is_focus(GTK_WIDGET(view_));
+  webkit_web_view_terminate_web_process(view_);
+  ReleaseView();
+  view_ = next;
+  startingPage_ = startingPageToCome;
+  ConnectView();
+  if (focused) gtk_widget_grab_focus(GTK_WIDGET(view_));
+  return true;
 }
 
 // For the shared web context of every engine (web_engine.cpp); the caller frees it.

@@ -103,10 +103,7 @@ void TMainForm::ConnectBrowser() {
     OnBeforeNavigate(address, frame, cancel);
   };
   wb_.NewWindow = [this](const std::string&, bool& cancel) { return OnNewWindow(cancel); };
-  wb_.Widget().signal_focus_in_event().connect([this](GdkEventFocus*) {
-    popups_.MainBrowserActivated();
-    return false;
-  });
+  wb_.FocusIn = [this] { popups_.MainBrowserActivated(); };
   wb_.StatusTextChange = [this](const std::string& text) {
     SetStatusText(text, false);
     // Empty means that no page activity has been seen yet: leaving a link is activity too.
@@ -151,6 +148,7 @@ void TMainForm::ApplySettings() {
   }
   ApplyLockState();
   ApplyBrowserSecuritySettings(Settings);
+  wb_.KeepNextSessionReady(Settings.ClearSession);
   if (failure) std::rethrow_exception(failure);
   if (!Settings.MovieFile.empty() && FileExists(ResolveFileName(Settings.MovieFile))) LoadMovie();
   SortSiteListForFilter();

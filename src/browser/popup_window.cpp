@@ -54,10 +54,7 @@ TFIEPopup::TFIEPopup(PopupHost& owner) : owner_(owner), twb_(PopupEngineOptions(
         return false;
       },
       false);
-  twb_.Widget().signal_focus_in_event().connect([this](GdkEventFocus*) {
-    Activate();
-    return false;
-  });
+  twb_.FocusIn = [this] { Activate(); };
   ConnectBrowser();
   ConnectTitleDrag();
 }

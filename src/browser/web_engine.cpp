@@ -20,7 +20,9 @@ namespace orbeta::browser {
 
 WebKitMemoryPressureSettings* NewWebProcessMemorySettings();  // engine_recovery.cpp
 // engine_history.cpp
-WebKitWebView* TakeStartedView(bool& startingPageToCome);
+StartedView& FirstStartedView();
+WebKitWebView* TakeStartedView(StartedView& started, bool& startingPageToCome);
+void DropStartedView(StartedView& started);
 extern const char kStartingPage[];
 void PrepareBlankSession(WebKitWebView* view);
 void ReleaseUnlistedViewChildren();  // engine_children.cpp
@@ -111,6 +113,17 @@ struct WebEngine::Glue {
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       return FALSE;  // responses: WebKit's own choice between showing and downloading
     }
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    std::string address = uri ? uri : "";
+    // The starting page of a view made before this engine took it (engine_history.cpp), if its
+    // question comes after that.
+    if (self->startingPage_ && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && address == kStartingPage) {
+      self->startingPage_ = false;
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
     // Nothing of a fresh session is requested before the last visitor's data has gone: the
     // navigation is decided then (DataCleared), with only the latest one kept.
     if (self->clearing_) {
@@ -121,19 +134,8 @@ struct WebEngine::Glue {
         webkit_policy_decision_ignore(decision);
       return TRUE;
     }
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const char* frame = webkit_navigation_action_get_frame_name(action);
-    std::string address = uri ? uri : "";
     std::string frameName = frame ? frame : self->TakeLinkTarget(address);
-    // The starting page of the view made at the program's start (engine_history.cpp), if its
-    // question comes after this engine took the view.
-    if (self->startingPage_ && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && address == kStartingPage) {
-      self->startingPage_ = false;
-      webkit_policy_decision_ignore(decision);
-      return TRUE;
-    }
     // A load the program asked for was filtered before it started (see Navigate).
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !self->approvedLoad_.empty() &&
         webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER &&
@@ -201,12 +203,18 @@ struct WebEngine::Glue {
         break;
       case WEBKIT_LOAD_FINISHED:
         PrepareBlankSession(self->view_);
+        self->PrepareNextSession();
         if (self->DownloadComplete) self->DownloadComplete();
         if (self->DocumentComplete) self->DocumentComplete();
         break;
       default:
         break;
     }
+  }
+
+  static gboolean FocusIn(GtkWidget*, GdkEvent*, WebEngine* self) {
+    if (self->FocusIn) self->FocusIn();
+    return FALSE;
   }
 
   static void TitleChanged(WebKitWebView* view, GParamSpec*, WebEngine* self) {
@@ -365,7 +373,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   // The first engine takes the view made at the program's start, whose web process and page
   // are already there. A pop-up's view shares the web process of the page that opens it, as
   // WebKit requires of the view it hands a page's new window.
-  if (!options_.openedBy) view_ = TakeStartedView(startingPage_);
+  if (!options_.openedBy) view_ = TakeStartedView(FirstStartedView(), startingPage_);
   processStarted_ = view_ || options_.openedBy;
   if (!view_) {
     g_autoptr(WebKitSettings) settings = NewEngineSettings();
@@ -376,6 +384,14 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
                                                      settings, "user-content-manager", content, nullptr);
     view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(made));
   }
+  box_ = std::make_unique<Gtk::Box>();
+  box_->show();
+  ConnectView();
+  downloadHandler_ =
+      g_signal_connect(webkit_web_view_get_context(view_), "download-started", G_CALLBACK(Glue::DownloadStarted), this);
+}
+
+void WebEngine::ConnectView() {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageChannel).c_str(),
                    G_CALLBACK(Glue::ScriptMessage), this);
@@ -395,32 +411,36 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   g_signal_connect(view_, "script-dialog", G_CALLBACK(Glue::ScriptDialog), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Glue::WebProcessTerminated), this);
   g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(Glue::ResponsiveChanged), this);
+  g_signal_connect(view_, "focus-in-event", G_CALLBACK(Glue::FocusIn), this);
   g_signal_connect(webkit_web_view_get_window_properties(view_), "notify::geometry", G_CALLBACK(Glue::GeometryChanged),
                    this);
-  downloadHandler_ =
-      g_signal_connect(webkit_web_view_get_context(view_), "download-started", G_CALLBACK(Glue::DownloadStarted), this);
+  box_->pack_start(*Glib::wrap(GTK_WIDGET(view_)), Gtk::PACK_EXPAND_WIDGET);
+  gtk_widget_show(GTK_WIDGET(view_));
+}
 
-  widget_ = Glib::wrap(GTK_WIDGET(view_));
+void WebEngine::ReleaseView() {
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(view_), this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(userContent_, this);
+  webkit_user_content_manager_unregister_script_message_handler(userContent_, kMessageChannel);
+  g_clear_object(&userContent_);
+  gtk_widget_destroy(GTK_WIDGET(view_));
+  g_clear_object(&view_);
 }
 
 WebEngine::~WebEngine() {
   StopLoadWatch();
   DropHeldNavigation();
   StopRetry();
+  DropStartedView(nextSession_);
   // Pop-ups share the web process of their opener: a page closed in the middle of its dialogs
   // would go on holding that process.
   if (PageHadDialogs()) LeavePage();
   g_signal_handler_disconnect(webkit_web_view_get_context(view_), downloadHandler_);
-  g_signal_handlers_disconnect_by_data(webkit_web_view_get_window_properties(view_), this);
-  g_signal_handlers_disconnect_by_data(view_, this);
-  g_signal_handlers_disconnect_by_data(userContent_, this);
-  webkit_user_content_manager_unregister_script_message_handler(userContent_, kMessageChannel);
-  g_object_unref(userContent_);
-  gtk_widget_destroy(GTK_WIDGET(view_));
-  g_object_unref(view_);
+  ReleaseView();
 }
 
-Gtk::Widget& WebEngine::Widget() { return *widget_; }
+Gtk::Widget& WebEngine::Widget() { return *box_; }
 
 void WebEngine::DataCleared() {
   clearing_ = false;

@@ -21,7 +21,7 @@
 //     few a page; when the kiosk leaves a page (LeavePage) its dialog is closed, "beforeunload"
 //     is not asked, and a page that kept opening dialogs or stops answering loses its web
 //     process, so that the next load gets through. A fresh session (ClearBrowsingData) always
-//     starts in a new web process.
+//     starts in a new web process, in a new view when one was made ready for it.
 //  8. A page that cannot be loaded because the network or its site is down shows the kiosk's
 //     own page (UnreachablePage) instead of the engine's error page, and comes by itself once
 //     its site answers again. A web process that crashes or outgrows the memory limit set for
@@ -30,6 +30,7 @@
 //     WindowClosing, and geometry requests only raise WindowSetBounds.
 #pragma once
 
+#include <gtkmm/box.h>
 #include <gtkmm/widget.h>
 
 #include <cstdint>
@@ -68,6 +69,13 @@ inline constexpr int kMaxScriptDialogsPerPage = 3;
 // is made: the first engine made afterwards (not a pop-up's) takes that view.
 void StartFirstWebProcess();
 
+// A view made with its web process before an engine needs it, until an engine takes it.
+struct StartedView {
+  WebKitWebView* view = nullptr;  // own reference
+  bool pageToCome = false;        // the question of its starting page is still to come
+  bool ended = false;             // its web process has ended
+};
+
 class WebEngine {
  public:
   struct Options {
@@ -91,7 +99,8 @@ class WebEngine {
   WebEngine(const WebEngine&) = delete;
   WebEngine& operator=(const WebEngine&) = delete;
 
-  // The view, to pack into a window.
+  // The view in a box of the engine's own, to pack into a window: a fresh session may put
+  // another view in the box.
   Gtk::Widget& Widget();
 
   // ---- Operations ----
@@ -152,6 +161,10 @@ class WebEngine {
   // of the last visitor's pages stays in memory. A page asked for meanwhile starts the new web
   // process at once, and its request waits until the data has gone; then `done` comes.
   void ClearBrowsingData(std::function<void()> done = {});
+  // On: once a visitor has loaded a page after the first of a session, a view is made in a web
+  // process of its own for the next fresh session, which then shows it instead of waiting for
+  // a web process to start. Off drops that view.
+  void KeepNextSessionReady(bool keep);
   // Empties the back and forward history. The page on screen stays, and the next navigation
   // still puts it into the history: forget once the page to keep has come.
   void ForgetHistory();
@@ -180,6 +193,8 @@ class WebEngine {
   // The new page's document is committed / the page has finished loading.
   std::function<void()> NavigateComplete;
   std::function<void()> DocumentComplete;
+  // The view has taken the keyboard focus.
+  std::function<void()> FocusIn;
   // Link address under the mouse, empty when it leaves the link.
   std::function<void(const std::string& text)> StatusTextChange;
   std::function<void(const std::string& title)> TitleChange;
@@ -232,6 +247,12 @@ class WebEngine {
   void OnUnreachable(const std::string& utf8Address, bool retry);
   // The end of ClearBrowsingData: the navigation that waited for it goes on.
   void DataCleared();
+  // Puts view_ into the box and connects its signals; the reverse, which ends the view.
+  void ConnectView();
+  void ReleaseView();
+  // engine_recovery.cpp: the view kept for the next fresh session.
+  void PrepareNextSession();
+  bool TakeNextSessionView();
   void DropHeldNavigation();
   void ScheduleRetry(unsigned ms);
   void RetryUnreachable();
@@ -253,9 +274,12 @@ class WebEngine {
   // The navigation that waits for the clearing; own reference.
   WebKitPolicyDecision* heldNavigation_ = nullptr;
   bool processStarted_ = false;  // the view has a web process starting, or shows a page
+  bool keepNextSession_ = false;  // see KeepNextSessionReady
+  int pagesInSession_ = 0;        // pages loaded since the engine's session began
+  StartedView nextSession_;
   Backoff retryBackoff_{std::chrono::seconds(2), std::chrono::seconds(60)};
   WebKitWebView* view_ = nullptr;                    // own reference
-  Gtk::Widget* widget_ = nullptr;                    // gtkmm's wrapper, owned by the view
+  std::unique_ptr<Gtk::Box> box_;                    // holds the view
   WebKitUserContentManager* userContent_ = nullptr;  // the view's, own reference
   unsigned long downloadHandler_ = 0;
   std::string lastStatusText_;

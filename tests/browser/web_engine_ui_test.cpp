@@ -95,6 +95,12 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
+// The engine's view, inside the box the engine hands out.
+WebKitWebView* EngineView(WebEngine& engine) {
+  g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(engine.Widget().gobj()));
+  return children ? WEBKIT_WEB_VIEW(children->data) : nullptr;
+}
+
 // gtkmm's wrappers need its start-up before the first window; the test main starts GTK only.
 struct GtkmmReady {
   GtkmmReady() { Gtk::Main::init_gtkmm_internals(); }
@@ -460,7 +466,7 @@ TEST_F(WebEngineTest, LockedEngineShowsNoDialogOrMenu) {
 // sees them after the engine's; `answer` makes the test answer them at once, unshown.
 struct ShownDialogs {
   explicit ShownDialogs(WebEngine& engine, bool answer) : answer(answer) {
-    view = engine.Widget().gobj();
+    view = GTK_WIDGET(EngineView(engine));
     handler = g_signal_connect(view, "script-dialog",
                                G_CALLBACK(+[](GtkWidget*, WebKitScriptDialog* dialog, ShownDialogs* self) {
                                  self->types.push_back(webkit_script_dialog_get_dialog_type(dialog));
@@ -596,6 +602,7 @@ TEST_F(WebEngineTest, PagesCannotCloseMoveOrResizeTheirWindow) {
   for (EngineWindow* window : {&main, popup.get()}) {
     EXPECT_TRUE(window->window.get_visible());
     EXPECT_EQ(window->engine.Widget().get_parent(), &window->window);
+    EXPECT_EQ(gtk_widget_get_parent(GTK_WIDGET(EngineView(window->engine))), window->engine.Widget().gobj());
     EXPECT_EQ(window->Eval("document.body.textContent").empty(), false);
   }
 }
@@ -748,6 +755,49 @@ TEST_F(WebEngineTest, OperationsAndPageEvents) {
   EXPECT_FALSE(requestedBefore);
   EXPECT_EQ(main.Eval("document.cookie"), "");
   EXPECT_EQ(main.Eval("String(localStorage.getItem('k'))"), "null");
+}
+
+// Kept ready, the next session's view is made once a visitor has loaded a page after the home
+// page (a kiosk waiting at its home page holds one web process). A fresh session then shows
+// that view in the engine's place, with the focus, nothing of the last visitor's, and every
+// signal of the engine; the last visitor's view goes.
+TEST_F(WebEngineTest, AFreshSessionShowsTheViewMadeReadyForIt) {
+  server.Serve("/home", HttpAnswer::Body("<title>Home</title><a id='link' href='/site' style='position: absolute; "
+                                         "left: 40px; top: 40px; width: 200px; height: 40px'>site</a>"));
+  server.Serve("/site", HttpAnswer::Body("<title>Site</title>"));
+  EngineWindow main;
+  main.engine.KeepNextSessionReady(true);
+  ASSERT_TRUE(main.Load(server.Url("home")));
+  WebKitWebView* atHome = EngineView(main.engine);
+  main.engine.ClearBrowsingData();
+  EXPECT_EQ(EngineView(main.engine), atHome);
+
+  ASSERT_TRUE(main.Load(server.Url("home")));
+  ASSERT_TRUE(main.Load(server.Url("site")));
+  main.Eval("document.cookie = 'visitor=1'; localStorage.setItem('k', 'v'); 0");
+  gtk_widget_grab_focus(GTK_WIDGET(atHome));
+  gpointer visitorView = atHome;
+  g_object_add_weak_pointer(G_OBJECT(atHome), &visitorView);
+  bool cleared = false, requestedBefore = false;
+  main.engine.ClearBrowsingData([&] {
+    cleared = true;
+    requestedBefore = Requested("/home?fresh");
+  });
+  WebKitWebView* fresh = EngineView(main.engine);
+  ASSERT_NE(fresh, atHome);
+  EXPECT_TRUE(WaitFor([&] { return visitorView == nullptr; }));
+  EXPECT_TRUE(gtk_widget_is_focus(GTK_WIDGET(fresh)));
+  ASSERT_TRUE(main.Load(server.Url("home?fresh")));
+  EXPECT_TRUE(cleared);
+  EXPECT_FALSE(requestedBefore);
+  EXPECT_FALSE(main.engine.CanGoBack());
+  EXPECT_EQ(main.Eval("document.cookie"), "");
+  EXPECT_EQ(main.Eval("String(localStorage.getItem('k'))"), "null");
+  // A click on a link goes through the engine's page script and BeforeNavigate as before.
+  main.Click("link");
+  EXPECT_TRUE(WaitFor([&] { return main.engine.Title() == "Site" && !main.engine.IsLoading(); }));
+  EXPECT_TRUE(main.Saw({server.Url("site"), ""}));
+  main.engine.KeepNextSessionReady(false);
 }
 
 }  // namespace
