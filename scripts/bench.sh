@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every benchmark; each prints ratios against a
 # baseline measured in the same run. Arguments go to the orbeta-bench-* programs; the start-up
 # benchmark (kiosk against a bare WebKit window) takes STARTUP_RUNS starts of each (default 5),
-# the visitor benchmark VISITOR_SESSIONS visitor sessions (default 1000, some 45 minutes: each visitor
-# stays a second on the last page).
+# the visitor benchmark VISITOR_SESSIONS visitor sessions (default 1000, some 45 minutes: each
+# visitor stays a second on the last page).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
