@@ -1,21 +1,20 @@
 // The engine adapter's part in web processes and history: views made with their web process
 // before an engine needs them (the first engine's, a fresh session's), the empty page a view's
 // process starts on, and the blank history that a fresh visitor session restores.
+#include "browser/engine_history.h"
+
 #include <webkit2/webkit2.h>
 
 #include <utility>
 
-#include "browser/web_engine.h"
+#include "browser/page_script.h"
 
 namespace orbeta::browser {
 
 // web_engine.cpp
 WebKitWebContext* SharedContext();
 WebKitSettings* NewEngineSettings();
-WebKitUserContentManager* NewEngineContent();
 
-// The address a started view asks for: a page of the kiosk's own, refused, so that nothing is
-// requested and nothing enters the history.
 extern const char kStartingPage[] = "orbeta://start/";
 
 namespace {
@@ -57,7 +56,6 @@ void StartedViewEnded(WebKitWebView*, WebKitWebProcessTerminationReason, Started
 
 }  // namespace
 
-// Once a first page is there, so that the kiosk's start does not wait for it.
 void PrepareBlankSession(WebKitWebView* view) {
   static bool started = false;
   if (!BlankSession() && !std::exchange(started, true)) ShowBlankBeside(view);
@@ -68,12 +66,21 @@ StartedView& FirstStartedView() {
   return started;
 }
 
-// An engine's view, made with its settings and page script, asks for the starting page: that
+void DropStartedView(StartedView& started) {
+  if (!started.view) return;
+  g_signal_handlers_disconnect_by_data(started.view, &started);
+  gtk_widget_destroy(GTK_WIDGET(started.view));
+  g_clear_object(&started.view);
+  started = StartedView{};
+}
+
+// The view, made with an engine's settings and page script, asks for the starting page: that
 // makes the web process and the view's page in it before an engine needs them.
 void StartView(StartedView& started) {
+  if (started.ended) DropStartedView(started);
   if (started.view) return;
   g_autoptr(WebKitSettings) settings = NewEngineSettings();
-  g_autoptr(WebKitUserContentManager) content = NewEngineContent();
+  g_autoptr(WebKitUserContentManager) content = NewPageScriptContent();
   started.view =
       WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings",
                                                      settings, "user-content-manager", content, nullptr)));
@@ -84,15 +91,6 @@ void StartView(StartedView& started) {
   webkit_web_view_load_uri(started.view, kStartingPage);
 }
 
-void DropStartedView(StartedView& started) {
-  if (!started.view) return;
-  g_signal_handlers_disconnect_by_data(started.view, &started);
-  gtk_widget_destroy(GTK_WIDGET(started.view));
-  g_clear_object(&started.view);
-  started = StartedView{};
-}
-
-// The view, or null when there is none or its web process has ended (that view is dropped).
 WebKitWebView* TakeStartedView(StartedView& started, bool& startingPageToCome) {
   if (started.ended) DropStartedView(started);
   if (started.view) g_signal_handlers_disconnect_by_data(started.view, &started);

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "browser/engine_history.h"
 #include "browser/web_engine.h"
 #include "platform/codepage.h"
 
@@ -37,11 +38,6 @@ struct ClearWatch {
 };
 
 }  // namespace
-
-// engine_history.cpp
-void StartView(StartedView& started);
-WebKitWebView* TakeStartedView(StartedView& started, bool& startingPageToCome);
-void DropStartedView(StartedView& started);
 
 void WebEngine::ClearBrowsingData(std::function<void()> done) {
   LeavePage();
@@ -75,7 +71,6 @@ void WebEngine::KeepNextSessionReady(bool keep) {
 void WebEngine::PrepareNextSession() {
   pagesInSession_ = std::min(pagesInSession_ + 1, 2);
   if (pagesInSession_ < 2 || !keepNextSession_) return;
-  if (nextSession_.ended) DropStartedView(nextSession_);
   StartView(nextSession_);
 }
 

@@ -1,6 +1,7 @@
 #include "browser/page_script.h"
 
 #include <gio/gio.h>
+#include <webkit2/webkit2.h>
 
 #include <stdexcept>
 
@@ -19,6 +20,16 @@ const std::string& PageScript() {
     return std::string(data, size);
   }();
   return script;
+}
+
+WebKitUserContentManager* NewPageScriptContent() {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_autoptr(WebKitUserScript) script =
+      webkit_user_script_new_for_world(PageScript().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kMessageChannel, kScriptWorld);
+  return content;
 }
 
 }  // namespace orbeta::browser

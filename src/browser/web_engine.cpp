@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser/engine_history.h"
 #include "browser/local_pages.h"
 #include "browser/page_script.h"
 #include "kiosk/kiosk_setup.h"
@@ -19,12 +20,6 @@
 namespace orbeta::browser {
 
 WebKitMemoryPressureSettings* NewWebProcessMemorySettings();  // engine_recovery.cpp
-// engine_history.cpp
-StartedView& FirstStartedView();
-WebKitWebView* TakeStartedView(StartedView& started, bool& startingPageToCome);
-void DropStartedView(StartedView& started);
-extern const char kStartingPage[];
-void PrepareBlankSession(WebKitWebView* view);
 void ReleaseUnlistedViewChildren();  // engine_children.cpp
 
 // One data store for every engine of the process, kept in memory only: nothing a visitor does
@@ -43,11 +38,6 @@ WebKitWebContext* SharedContext() {
 }
 
 namespace {
-
-// The script world of the adapter's own page script: page scripts cannot see or change it.
-constexpr const char* kScriptWorld = "orbeta";
-// The channel through which that script reports to the adapter.
-constexpr const char* kMessageChannel = "orbeta";
 
 // A DWORD of HKEY_CURRENT_USER, or nothing when the key or value is missing or not a DWORD.
 bool ReadUserDword(const char* keyPath, const char* name, std::uint32_t& out) {
@@ -344,8 +334,8 @@ struct WebEngine::Glue {
 
 WebEngine::WebEngine() : WebEngine(Options{}) {}
 
-// The settings and the page script of every engine's view; engine_history.cpp makes one view
-// with them before any engine.
+// The settings of every engine's view; engine_history.cpp makes views with them before an
+// engine needs them.
 WebKitSettings* NewEngineSettings() {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(settings, TRUE);
@@ -355,16 +345,6 @@ WebKitSettings* NewEngineSettings() {
   std::string agent = webkit_settings_get_user_agent(settings);
   webkit_settings_set_user_agent(settings, (agent + kUserAgentSuffix).c_str());
   return settings;
-}
-
-WebKitUserContentManager* NewEngineContent() {
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  g_autoptr(WebKitUserScript) script =
-      webkit_user_script_new_for_world(PageScript().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, kMessageChannel, kScriptWorld);
-  return content;
 }
 
 WebEngine::WebEngine(Options options) : options_(std::move(options)) {
@@ -377,7 +357,7 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   processStarted_ = view_ || options_.openedBy;
   if (!view_) {
     g_autoptr(WebKitSettings) settings = NewEngineSettings();
-    g_autoptr(WebKitUserContentManager) content = NewEngineContent();
+    g_autoptr(WebKitUserContentManager) content = NewPageScriptContent();
     gpointer made = options_.openedBy ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.openedBy->view_,
                                                      "settings", settings, "user-content-manager", content, nullptr)
                                       : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings",
