@@ -325,9 +325,15 @@ TEST_F(DesktopLockLibrary, AKeyMovedToAnotherKeycodeIsGrabbedThere) {
     wlProcessEvents();
     return !ReachesKeycodes({alt, secondF4});
   }));
+  // Back without symbols, the keycode needs no grab any more: it goes, and the others stay.
   KeySym none = NoSymbol;
   XChangeKeyboardMapping(d, spare, 1, &none, 1);
   XSync(d, False);
+  EXPECT_TRUE(WaitFor([&] {
+    wlProcessEvents();
+    return ReachesKeycodes({alt, secondF4});
+  }));
+  EXPECT_FALSE(ReachesKeycodes({alt, input_.Code(XK_F4)}));
 }
 
 TEST_F(DesktopLockLibrary, ReportsEveryKeyAndButtonWithItsModifiersAndTheFocusedWindow) {
