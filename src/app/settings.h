@@ -54,6 +54,9 @@ struct TSettings {
   bool UseMailTo = false;
   bool UseFtp = false;
   bool HotKeyUnlock = false;
+  // Admitting site rows admit only their domain and its sub-domains, or addresses that begin
+  // with their text, instead of every host or address that holds the text.
+  bool StrictSiteRules = false;
   bool ValidateOnLine = false;
   std::int32_t UseWhiteList = 0;  // 1: the online list is a white list, 0: a black list
   std::string ValidationServer;   // base address of the online validation server; empty: none

@@ -74,6 +74,7 @@ inline constexpr FlagKey kSecurityFlags[] = {
     {kSecurity, "Use FTP", "1", &TSettings::UseFtp, "UseFtp"},
     {kSecurity, "HotKey", "1", &TSettings::HotKeyUnlock, "HotKeyUnlock"},
     {kSecurity, "ValidateOnLine", "1", &TSettings::ValidateOnLine, "ValidateOnLine"},
+    {kSecurity, "Strict Site Rules", "0", &TSettings::StrictSiteRules, "StrictSiteRules"},
 };
 
 // Read after the extension lists, whose counts may be refused.

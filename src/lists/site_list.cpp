@@ -263,9 +263,10 @@ namespace {
 // in the editor counts at once.
 const SiteRuleIndex& SiteListIndex() {
   static std::unique_ptr<SiteRuleIndex> index;
-  if (!index || index->Revision() != SiteList.Revision()) {
+  const SiteRuleMode mode = Settings.StrictSiteRules ? SiteRuleMode::Strict : SiteRuleMode::Contains;
+  if (!index || index->Revision() != SiteList.Revision() || index->Mode() != mode) {
     index.reset();  // the old one goes before the new one takes its memory
-    index = std::make_unique<SiteRuleIndex>(SiteList);
+    index = std::make_unique<SiteRuleIndex>(SiteList, mode);
   }
   return *index;
 }

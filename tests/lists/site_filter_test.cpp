@@ -26,7 +26,7 @@ const std::vector<std::string> kWords{"a",   "ab",  "b",   "town", "Town", "muse
                                       "ads", "ADS", "www", "shop", "news", "caf\xE9", "caf\xC9"};
 const std::vector<std::string> kEndings{".example", ".EXAMPLE", ".ex", "", "-park.example"};
 // Every home page form: each rule character, plain and "<" pages, blanks and controls around.
-const std::vector<std::string> kRuleForms{"*", "?", "&", "$", "!", "<", "", "http://", " *", "\t$", "$ ", "!\t"};
+const std::vector<std::string> kRuleForms{"*", "?", "&", "$", "!", "<", "", "http://", " *", "\t$", "$ ", "!\t", "$http://"};
 
 class Generator {
  public:
@@ -83,23 +83,69 @@ GridTable GeneratedList(Generator& generate, int rows, int cols = S::ColumnCount
 }
 
 TEST(SiteFilter, TheIndexDecidesAsTheRowByRowReading) {
-  for (const unsigned seed : {1u, 2u, 3u}) {
-    Generator generate(seed);
-    for (const int rows : {0, 1, 40, 3000}) {
-      const GridTable table = GeneratedList(generate, rows);
-      const SiteRuleIndex index(table);
-      int decided = 0;
-      for (int i = 0; i < 3000; ++i) {
-        const std::string url = generate.Address();
-        const SiteAddress address = ReadSiteAddress(url);
-        const SiteDecision expected = ScanSiteRules(table, address);
-        ASSERT_EQ(index.Decide(address), expected) << "seed " << seed << ", " << rows << " rows: " << url;
-        decided += expected.row != 0;
+  for (const SiteRuleMode mode : {SiteRuleMode::Contains, SiteRuleMode::Strict}) {
+    const char* modeName = mode == SiteRuleMode::Strict ? "strict" : "contains";
+    for (const unsigned seed : {1u, 2u, 3u}) {
+      Generator generate(seed);
+      for (const int rows : {0, 1, 40, 3000}) {
+        const GridTable table = GeneratedList(generate, rows);
+        const SiteRuleIndex index(table, mode);
+        int decided = 0;
+        for (int i = 0; i < 3000; ++i) {
+          const std::string url = generate.Address();
+          const SiteAddress address = ReadSiteAddress(url);
+          const SiteDecision expected = ScanSiteRules(table, address, mode);
+          ASSERT_EQ(index.Decide(address), expected)
+              << modeName << ", seed " << seed << ", " << rows << " rows: " << url;
+          decided += expected.row != 0;
+        }
+        // The generated cases reach the decisive rows, not only the empty verdict.
+        if (rows >= 40) {
+          EXPECT_GT(decided, 300) << modeName << ", seed " << seed;
+        }
       }
-      // The generated cases reach the decisive rows, not only the empty verdict.
-      if (rows >= 40) {
-        EXPECT_GT(decided, 300) << "seed " << seed;
-      }
+    }
+  }
+}
+
+// Strict rules admit a domain and its sub-domains, or addresses that begin with the rule text;
+// the refusing rows keep their wider searches.
+TEST(SiteFilter, StrictRulesAdmitOnlyWhatTheRowNames) {
+  struct Case {
+    const char* domain;
+    const char* homePage;
+    const char* url;
+    bool containsMatches;
+    bool strictMatches;
+  };
+  const Case cases[] = {
+      {"library.example", "*library.example", "http://library.example/", true, true},
+      {"library.example", "*library.example", "http://www.LIBRARY.example/x", true, true},
+      {"library.example", "*library.example", "http://library.example.attacker.net/", true, false},
+      {"library.example", "?library.example", "http://mylibrary.example/", true, false},
+      {"museum", "*museum.example", "http://museum.evil.example/", true, false},
+      {"museum.example", "*museum.example", "http://museum.example:8080/", true, false},
+      {"", "$library.example/kids", "http://library.example/kids/a.htm", true, true},
+      {"", "$http://Library.example/kids", "https://library.example/kids/", false, true},
+      {"", "$library.example/kids", "http://evil.example/library.example/kids", true, false},
+      {"", "$/kids/", "http://evil.example/kids/", true, false},
+      {"", "$library.example", "http://library.example.attacker.net/", true, true},
+      {"ads", "&", "http://ads.library.example/", true, true},  // refusing rows as before
+      {"", "!/private/", "http://library.example/private/", true, true},
+  };
+  for (const Case& c : cases) {
+    GridTable table(S::ColumnCount, 2);
+    table.SetCell(S::Domain, 1, c.domain);
+    table.SetCell(S::HomePage, 1, c.homePage);
+    const SiteAddress address = ReadSiteAddress(c.url);
+    const bool refusing = c.homePage[0] == '&' || c.homePage[0] == '!';
+    for (const SiteRuleMode mode : {SiteRuleMode::Contains, SiteRuleMode::Strict}) {
+      const bool expected = mode == SiteRuleMode::Strict ? c.strictMatches : c.containsMatches;
+      const SiteDecision decision = ScanSiteRules(table, address, mode);
+      const std::string what = c.homePage + std::string(" ") + c.url + (mode == SiteRuleMode::Strict ? " (strict)" : " (contains)");
+      EXPECT_EQ(decision.row == 1, expected) << what;
+      EXPECT_EQ(decision.allowed, expected && !refusing) << what;
+      EXPECT_EQ(SiteRuleIndex(table, mode).Decide(address), decision) << what;
     }
   }
 }
