@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "admin/admin_password.h"
+#include "admin/lock_check.h"
 #include "app/settings.h"
 #include "app/settings_report.h"
 #include "kiosk/auto_logon.h"
@@ -19,6 +20,7 @@
 #include "lists/list_loading.h"
 #include "lists/list_state.h"
 #include "lists/site_list.h"
+#include "lists/site_rule_check.h"
 #include "navigation/mail_handoff.h"
 #include "navigation/navigation_filter.h"
 #include "navigation/online_validation.h"
@@ -37,6 +39,7 @@ constexpr char kUsage[] =
     "       orbeta-admin host URL\n"
     "       orbeta-admin explain [--popup] [--admin] [--settings FILE] [--sites FILE.edn]\n"
     "                            [--state FILE] [--run] URL...\n"
+    "       orbeta-admin check [--settings FILE] [--sites FILE.edn]\n"
     "       orbeta-admin password set < FILE\n"
     "       orbeta-admin list dump FILE.edn\n"
     "       orbeta-admin list export FILE.edn OUT.html|OUT.htm|OUT.txt\n"
@@ -55,6 +58,11 @@ constexpr char kUsage[] =
     "            Each address is judged afresh, unless --state FILE carries the browsing\n"
     "            state (validated host, script flag, status text) from one to the next and\n"
     "            from one run to the next. Nothing is started unless --run is given.\n"
+    "  check     loads the settings and the site list as explain does and prints, a line each,\n"
+    "            what weakens the lock: the settings that open a door (the unlock gesture,\n"
+    "            Security OFF, Site Control OFF, the default password, no forbidden\n"
+    "            extension) and the site rows that let in hosts their owner did not name,\n"
+    "            each with an address that explain allows; exit status 1 when it finds any\n"
     "  password  set: stores the first line of standard input as the administrator password,\n"
     "            as the kiosk stores it (the kiosk's default password stays in force until then)\n"
     "  list      prints a site list, one row a line, cells TAB-separated; or exports it\n"
@@ -320,9 +328,31 @@ int SessionCommand(const Arguments& args) {
   return 0;
 }
 
+int CheckCommand(const Arguments& args) {
+  std::string settings, sites;
+  const std::map<std::string, std::string*> valued = {{"--settings", &settings}, {"--sites", &sites}};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const auto option = valued.find(args[i]);
+    if (option == valued.end() || i + 1 == args.size()) throw UsageError("unknown or incomplete option " + args[i]);
+    *option->second = args[++i];
+  }
+  if (!LoadSettings(settings.empty() ? GetSettingsFile() : settings)) return 1;
+  LoadLists(sites);
+  std::vector<std::string> findings = SettingsWeaknesses();
+  const bool strict = orbeta::Settings.StrictSiteRules;
+  for (const WideSiteRow& row : FindWideSiteRows(SiteList, strict, MainWindowAdmits))
+    findings.push_back("site \"" + row.name + "\" (" + row.homePage + ") also lets in " + row.example +
+                       (strict ? "" : " (Strict Site Rules is off)"));
+  for (const std::string& finding : findings) std::cout << Utf8(finding) << "\n";
+  if (findings.empty())
+    std::cout << "nothing found (Strict Site Rules is " << (strict ? "on" : "off") << ")\n";
+  return findings.empty() ? 0 : 1;
+}
+
 const std::map<std::string, std::function<int(const Arguments&)>> kCommands = {
     {"password", PasswordCommand}, {"settings", SettingsCommand}, {"host", HostCommand},
     {"explain", ExplainCommand},   {"list", ListCommand},         {"session", SessionCommand},
+    {"check", CheckCommand},
 };
 
 }  // namespace

@@ -112,6 +112,7 @@ class TFEdSite : public ModalDialog {
 
   // site_editor_files.cpp
   bool WriteList(const std::function<void()>& write);
+  void WarnOfWideRows();
   void ReplaceList(const std::function<void()>& replace);
   void AfterFileChange();
 

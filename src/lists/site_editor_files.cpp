@@ -6,6 +6,7 @@
 #include "lists/list_state.h"
 #include "lists/site_editor.h"
 #include "lists/site_list.h"
+#include "lists/site_rule_check.h"
 #include "platform/codepage.h"
 
 namespace orbeta {
@@ -15,6 +16,8 @@ constexpr int kOpenTitle = 427;
 constexpr int kSaveTitle = 428;
 constexpr int kListSaved = 216;
 constexpr int kSaveQuestion = 438;
+constexpr int kWideRowsFound = 870;
+constexpr int kStrictRulesTip = 871;
 constexpr char kSiteListExt[] = "edn";
 constexpr char kOpenFilter[] = "Site lists (*.edn)|*.edn|All files (*.*)|*";
 constexpr char kSaveFilter[] =
@@ -99,7 +102,19 @@ bool TFEdSite::WriteList(const std::function<void()>& write) {
   }
   // The save sorted the rows, also when it then failed.
   AfterFileChange();
+  if (written) WarnOfWideRows();
   return written;
+}
+
+// Rows that let in other hosts are kept as written, but the administrator hears of them.
+void TFEdSite::WarnOfWideRows() {
+  const bool strict = Settings.StrictSiteRules;
+  const auto rows = FindWideSiteRows(SiteList, strict, [](const std::string& url) { return CheckSiteUrl(url); });
+  if (rows.empty() || !hooks_.inform) return;
+  std::string text = Dictionary().GetText(kWideRowsFound);
+  for (const WideSiteRow& row : rows) text += "\n" + WideSiteRowLine(row);
+  if (!strict) text += "\n\n" + Dictionary().GetText(kStrictRulesTip);
+  hooks_.inform(text);
 }
 
 void TFEdSite::SaveCloseClick() {

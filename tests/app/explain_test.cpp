@@ -2,6 +2,8 @@
 // settings file, site list and dictionary.
 #include <gtest/gtest.h>
 
+#include "admin/admin_password.h"
+#include "admin/lock_check.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
 
@@ -94,6 +96,44 @@ TEST_F(ExplainTest, ScriptMailAndFtpTextsOutsideTheSchemeOpenNoForbiddenSite) {
   }
 }
 
+// "file://" in an address's path, query or fragment makes no other host of it: only a file
+// address reads with back slashes and its whole path as its host.
+TEST_F(ExplainTest, FileSchemeTextOutsideTheSchemeMovesNoHost) {
+  WriteFile(dir_.File("sites.edn"),
+            "9,3\r\n"
+            "1,1,Library and its sub-sites\r\n2,1,>\r\n4,1,library.example\r\n5,1,*library.example\r\n"
+            "1,2,Catalogue\r\n2,2,>\r\n4,2,catalogue.example\r\n5,2,http://catalogue.example/\r\n");
+  const std::string refused = "ndRefuseSite\tThe domain evil.example is not allowed";
+  const std::string refusedItem = "ndRefuseItem\tAccess denied: this kind of link or file is not allowed";
+  struct Case {
+    const char* url;
+    std::string line;  // after the address and a TAB, in both windows
+  };
+  const Case cases[] = {
+      // escapes: the "*" row found its text in the path once "/" had become "\"
+      {"http://evil.example/library.example#file://", refused},
+      {"http://evil.example/library.example/file://", refused},
+      {"https://evil.example/?x=file://library.example", refused},
+      {"http://evil.example/FILE://library.example", refused},
+      // allowed pages whose query or fragment holds the text
+      {"http://catalogue.example/search?q=file://x", "ndAllow\thttp://catalogue.example/search?q=file://x"},
+      {"http://www.library.example/#file://", "ndAllow\thttp://www.library.example/#file://"},
+      // file addresses as before
+      {"file:///C:/Kiosk/page.htm", "ndAllow\tfile:///C:/Kiosk/page.htm"},
+      {"FILE:///c:/kiosk/library.example/a.htm", "ndAllow\tFILE:///c:/kiosk/library.example/a.htm"},
+      {"file:///C:/Kiosk/setup.exe", refusedItem},
+  };
+  for (const Case& c : cases) {
+    for (const bool popup : {false, true}) {
+      const std::string line = Explain(popup ? std::vector<std::string>{"--popup", c.url} : std::vector<std::string>{c.url})[0];
+      std::string expected = std::string(c.url) + "\t" + c.line;
+      // A pop-up writes no status text for the pages it allows.
+      if (popup && c.line.starts_with("ndAllow\t")) expected = std::string(c.url) + "\tndAllow\t";
+      EXPECT_EQ(line, expected) << (popup ? "pop-up" : "main window");
+    }
+  }
+}
+
 TEST_F(ExplainTest, RuleRowsComeFirstOnceSorted) {
   // The "!" row stands after the library's row in the file; sorted on the home page column it
   // comes first and stops the scan, so the private part is not listed.
@@ -133,6 +173,79 @@ TEST_F(ExplainTest, UnlistedHostsAskTheValidationServerOnce) {
   EXPECT_EQ(Explain({"--state", state, "http://museum.example/c", "http://games.example/"})[1],
             "http://games.example/\tndRefuseSite\tThe domain games.example is not allowed");
   EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/LB.php?url=museum.example", "/LB.php?url=games.example"}));
+}
+
+TEST_F(ExplainTest, CheckListsWhatWeakensTheLock) {
+  const auto check = [&](const std::string& securityKeys, const std::string& sites) {
+    std::string settings = kSettings;
+    settings.replace(settings.find("Security OFF=0\r\nSite Control OFF=0\r\n"), 36, securityKeys);
+    settings.replace(settings.find("ForbiddenExt=.exe"), 17, "ForbiddenExt=.exe;.sh");
+    WriteFile(dir_.File("Orbeta.ini"), settings);
+    WriteFile(dir_.File("sites.edn"), sites);
+    return RunProgram("orbeta-admin", {"check", "--settings", dir_.File("Orbeta.ini"), "--sites", dir_.File("sites.edn")});
+  };
+  const std::string locked = "Security OFF=0\r\nSite Control OFF=0\r\nHotKey=0\r\n";
+  const std::string tight = locked + "Strict Site Rules=1\r\n";
+  const auto row = [](const std::string& name, const std::string& domain, const std::string& homePage) {
+    return "9,2\r\n1,1," + name + "\r\n2,1,>\r\n4,1," + domain + "\r\n5,1," + homePage + "\r\n";
+  };
+  struct Case {
+    std::string keys, sites;
+    std::vector<std::string> lines;
+  };
+  const std::string library = row("Library", "library.example", "*library.example");
+  const std::string off = " (Strict Site Rules is off)";
+  const Case cases[] = {
+      {tight, library, {"nothing found (Strict Site Rules is on)"}},
+      {locked, library,
+       {"site \"Library\" (*library.example) also lets in http://library.example.attacker.example/" + off}},
+      {locked, row("Museum", "museum", "?museum.example"),
+       {"site \"Museum\" (?museum.example) also lets in http://museum.attacker.example/" + off}},
+      {locked, row("Kids", "", "$/kids/"), {"site \"Kids\" ($/kids/) also lets in http://attacker.example/kids/" + off}},
+      {tight, row("Kids", "", "$/kids/"), {"nothing found (Strict Site Rules is on)"}},
+      {tight, row("Library", "", "$library.example"),
+       {"site \"Library\" ($library.example) also lets in http://library.example.attacker.example/"}},
+      {tight, row("Library", "", "$http://library.example/"), {"nothing found (Strict Site Rules is on)"}},
+      // a row that an earlier refusal overrules lets nothing more in
+      {locked,
+       "9,3\r\n1,1,Library\r\n2,1,>\r\n4,1,library.example\r\n5,1,*library.example\r\n"
+       "4,2,attacker\r\n5,2,&\r\n",
+       {"nothing found (Strict Site Rules is off)"}},
+      {"HotKey=1\r\nStrict Site Rules=1\r\nSecurity OFF=1\r\nSite Control OFF=1\r\n", library,
+       {kHotKeyUnlockWarning,
+        "\"Security OFF\"=1 in \"Security\": the kiosk is unlocked, visitors open any page and file",
+        "\"Site Control OFF\"=1 in \"Security\": the site list is not asked, visitors open every site"}},
+  };
+  for (const Case& c : cases) {
+    const auto result = check(c.keys, c.sites);
+    std::string expected;
+    for (const std::string& line : c.lines) expected += line + "\n";
+    EXPECT_EQ(result.out, expected) << c.keys << c.sites;
+    EXPECT_EQ(result.exitCode, c.lines[0].starts_with("nothing found") ? 0 : 1) << result.err;
+  }
+
+  // The default password and an empty forbidden list, from a kiosk that stored no password.
+  ScopedEnv freshRegistry{"ORBETA_REGISTRY", dir_.File("fresh-registry")};
+  std::string settings = kSettings;
+  settings.replace(settings.find("ForbiddenExt=.exe\r\nForbiddenExtCount=1"), 38, "ForbiddenExtCount=0");
+  WriteFile(dir_.File("Orbeta.ini"), settings.replace(settings.find("[Security]\r\n"), 12, "[Security]\r\n" + tight));
+  WriteFile(dir_.File("sites.edn"), library);
+  const auto result =
+      RunProgram("orbeta-admin", {"check", "--settings", dir_.File("Orbeta.ini"), "--sites", dir_.File("sites.edn")});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, std::string(kDefaultPasswordWarning) +
+                            "\n\"ForbiddenExt\" in \"Security\" is empty: no kind of file is refused, programs "
+                            "included\n");
+}
+
+// The configuration every installed kiosk starts with: no unlock gesture, strict rules, and
+// nothing to report once the owner has set a password.
+TEST_F(ExplainTest, TheShippedConfigurationWeakensNothing) {
+  const std::string shipped = std::string(ORBETA_SOURCE_DIR) + "/data/kiosk/";
+  const auto result = RunProgram("orbeta-admin", {"check", "--settings", shipped + "Orbeta.ini", "--sites",
+                                                  shipped + "Orbeta.edn"});
+  EXPECT_EQ(result.out, "nothing found (Strict Site Rules is on)\n") << result.err;
+  EXPECT_EQ(result.exitCode, 0);
 }
 
 TEST_F(ExplainTest, ListDumpAndExport) {

@@ -165,6 +165,28 @@ TEST_F(SiteEditorUiTest, RenameAndSaveWritesNameOrder) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+// A row that lets in other hosts is saved as written, and the save names it with an address of
+// another host that it admits; under the strict rules the same row admits only its own.
+TEST_F(SiteEditorUiTest, SaveNamesTheRowsThatLetInOtherHosts) {
+  for (const bool strict : {false, true}) {
+    boxes_.clear();
+    Settings.StrictSiteRules = strict;
+    ShowAnd([&] {
+      const auto row = FindDomainRow("museum.example");
+      ASSERT_TRUE(row);
+      SiteList.SetCell(S::HomePage, *row, "*museum.example");
+      SiteListModified = true;
+      EXPECT_TRUE(editor_->SaveClick());
+    });
+    EXPECT_NE(ReadFile(CurrentSiteFile).find(",*museum.example\r\n"), std::string::npos);
+    const std::vector<std::string> expected = {
+        "Information: These sites also let in addresses of other hosts:\n"
+        "Museum (*museum.example): http://museum.example.attacker.example/\n\n"
+        "The setting \"Strict Site Rules\" (Security section) limits each row to its domain and its sub-domains."};
+    EXPECT_EQ(boxes_, strict ? std::vector<std::string>{} : expected) << "strict " << strict;
+  }
+}
+
 TEST_F(SiteEditorUiTest, ClosingWithAnEditAsksOrSavesByAutoSave) {
   const std::string before = ReadFile(CurrentSiteFile);
   struct Case {
