@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "admin/admin_password.h"
+#include "admin/lock_check.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/window_messages.h"
@@ -50,6 +51,7 @@ void KioskApp::StartUp(TMainForm& window) {
     LogEvent("kiosk started with the settings file " + SettingsFile);
     ReadSettings(SettingsFile);
     if (UsesDefaultAdminPassword()) LogWarning(kDefaultPasswordWarning);
+    if (Settings.HotKeyUnlock && !IsUnlocked()) LogWarning(kHotKeyUnlockWarning);
     window.CreateDesktopLock();
     window.DictionaryLoader().SetActiveLanguage(static_cast<TLanguage>(std::clamp(Settings.Language, 0, 0xFFFF)));
     window.LoadImages();

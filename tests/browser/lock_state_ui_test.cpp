@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "../../lib/dwlgina3/dwlgina3.h"
+#include "admin/admin_password.h"
+#include "admin/lock_check.h"
 #include "admin/password_dialog.h"
 #include "browser/main_window_fixture.h"
 #include "support/log_capture.h"
@@ -22,6 +24,9 @@ namespace {
 class LockStateTest : public MainWindowTest {
  protected:
   void Lock() { settings_.replace(settings_.find("New Window=1"), 12, "New Window=0"); }
+  void SetUnlockGesture(bool on) {
+    settings_.replace(settings_.find("[Security]\r\n"), 12, std::string("[Security]\r\nHotKey=") + (on ? "1" : "0") + "\r\n");
+  }
   static bool AltTabTaken() { return wlIsKeyDisabled(vk::Tab, WL_ALT) != 0; }
 };
 
@@ -47,11 +52,23 @@ TEST_F(LockStateTest, TheDesktopLockFollowsTheLockState) {
   EXPECT_TRUE(AltTabTaken());
 }
 
+// The unlock gesture opens administration without the password: a locked kiosk that has it on
+// says so in its log at start.
+TEST_F(LockStateTest, TheUnlockGestureIsNamedAtStartWhileLocked) {
+  StoreAdminPassword("our own");
+  const test::LogCapture log(G_LOG_LEVEL_WARNING);
+  Lock();
+  SetUnlockGesture(true);
+  auto window = Open();
+  EXPECT_EQ(log.lines, std::vector<std::string>{kHotKeyUnlockWarning});
+}
+
 // A kiosk never given a password of its own says so in its log at every start, and to the
 // administrator who unlocks it, until the password is changed.
 TEST_F(LockStateTest, TheDefaultPasswordIsNamedAtStartAndToTheAdministrator) {
   const test::LogCapture log(G_LOG_LEVEL_WARNING);
   Lock();
+  SetUnlockGesture(false);
   auto window = Open();
   EXPECT_EQ(log.lines, std::vector<std::string>{kDefaultPasswordWarning});
   EXPECT_NE(window->StatusText(), kDefaultPasswordWarning) << "visitors are not told";
