@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "browser/kiosk_app.h"
 #include "browser/main_window.h"
 #include "platform/paths.h"

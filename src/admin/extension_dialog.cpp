@@ -2,7 +2,7 @@
 
 #include "admin/password_dialog.h"
 #include "admin/settings_texts.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "language/message_dialog.h"
 #include "language/text_ids.h"

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "admin/extension_lists.h"
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 
 namespace orbeta {
 

@@ -4,7 +4,7 @@
 
 #include "admin/admin_password.h"
 #include "app/settings.h"
-#include "browser/picture_resources.h"
+#include "ui/picture_resources.h"
 #include "language/dictionary.h"
 #include "language/text_ids.h"
 #include "navigation/visit_log.h"

@@ -20,7 +20,7 @@
 #include <functional>
 #include <string_view>
 
-#include "browser/event_hooks.h"
+#include "ui/event_hooks.h"
 
 namespace orbeta {
 

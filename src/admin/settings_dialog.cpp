@@ -6,7 +6,7 @@
 #include "admin/settings_pages.h"
 #include "admin/settings_texts.h"
 #include "app/settings.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "language/language_list.h"
 #include "language/message_dialog.h"

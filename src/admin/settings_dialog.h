@@ -13,7 +13,7 @@
 
 #include "admin/bound_widgets.h"
 #include "admin/settings_model.h"
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 
 namespace orbeta {
 

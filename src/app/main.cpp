@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/settings.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "browser/kiosk_app.h"
 #include "browser/main_window.h"
 #include "browser/splash_window.h"

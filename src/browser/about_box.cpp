@@ -3,7 +3,7 @@
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
-#include "browser/picture_resources.h"
+#include "ui/picture_resources.h"
 #include "browser/web_engine.h"
 #include "language/dictionary.h"
 #include "platform/codepage.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 
 namespace orbeta {
 

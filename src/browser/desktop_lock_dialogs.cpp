@@ -1,6 +1,6 @@
 #include "browser/desktop_lock_dialogs.h"
 
-#include "browser/choosers.h"
+#include "ui/choosers.h"
 #include "language/message_dialog.h"
 
 namespace orbeta {

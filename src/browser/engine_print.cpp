@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "browser/choosers.h"
+#include "ui/choosers.h"
 #include "browser/web_engine.h"
 #include "platform/codepage.h"
 

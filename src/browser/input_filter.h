@@ -6,7 +6,7 @@
 
 #include <gdk/gdk.h>
 
-#include "browser/event_hooks.h"
+#include "ui/event_hooks.h"
 
 namespace orbeta::browser {
 

@@ -10,7 +10,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/window_messages.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "browser/main_window.h"
 #include "kiosk/kiosk_setup.h"
 #include "lists/download.h"

@@ -5,7 +5,7 @@
 
 #include "app/recovery_pages.h"
 #include "app/settings.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "platform/event_log.h"
 
 namespace orbeta::browser {

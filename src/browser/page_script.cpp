@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "browser/picture_resources.h"
+#include "ui/picture_resources.h"
 
 namespace orbeta::browser {
 

@@ -1,7 +1,7 @@
 #include "browser/settings_pictures.h"
 
-#include "browser/error_report.h"
-#include "browser/picture_resources.h"
+#include "ui/error_report.h"
+#include "ui/picture_resources.h"
 #include "platform/paths.h"
 
 namespace orbeta {

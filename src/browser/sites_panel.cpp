@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "admin/admin_password.h"
-#include "browser/picture_resources.h"
+#include "ui/picture_resources.h"
 #include "language/dictionary.h"
 #include "language/text_ids.h"
 #include "lists/column_widths.h"

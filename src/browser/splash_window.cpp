@@ -1,6 +1,6 @@
 #include "browser/splash_window.h"
 
-#include "browser/picture_resources.h"
+#include "ui/picture_resources.h"
 #include "platform/codepage.h"
 
 namespace orbeta {

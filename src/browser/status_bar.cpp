@@ -1,6 +1,6 @@
 #include "browser/status_bar.h"
 
-#include "browser/picture_resources.h"
+#include "ui/picture_resources.h"
 #include "platform/codepage.h"
 
 namespace orbeta {

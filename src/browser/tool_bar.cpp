@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "browser/picture_resources.h"
+#include "ui/picture_resources.h"
 #include "kiosk/launcher.h"
 #include "language/dictionary.h"
 #include "platform/codepage.h"

@@ -1,7 +1,7 @@
 #include "language/languages_editor.h"
 
 #include "app/settings.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "language/languages_editing.h"
 #include "language/languages_editor_dialogs.h"

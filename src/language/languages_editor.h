@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 #include "language/dictionary_loader.h"
 #include "lists/grid_table.h"
 #include "lists/grid_widget.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 
 namespace orbeta {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 #include "language/message_texts.h"
 
 namespace orbeta {

@@ -1,7 +1,7 @@
 #include "lists/add_site_dialog.h"
 
 #include "admin/password_dialog.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "lists/keyword_editor.h"
 #include "lists/site_list.h"

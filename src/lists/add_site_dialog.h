@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 
 namespace orbeta {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 #include "lists/grid_find.h"
 
 namespace orbeta {

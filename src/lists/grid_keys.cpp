@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "lists/grid_clipboard.h"
 #include "lists/grid_widget.h"
 #include "platform/codepage.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 
 namespace orbeta {
 

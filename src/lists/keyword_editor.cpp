@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "admin/password_dialog.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "lists/icon_chooser.h"
 #include "platform/codepage.h"

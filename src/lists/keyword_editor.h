@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 #include "lists/grid_widget.h"
 #include "lists/keyword_picker.h"
 

@@ -1,8 +1,8 @@
 #include "lists/print_dialog.h"
 
 #include "admin/password_dialog.h"
-#include "browser/choosers.h"
-#include "browser/error_report.h"
+#include "ui/choosers.h"
+#include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "platform/codepage.h"
 

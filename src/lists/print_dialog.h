@@ -5,7 +5,7 @@
 
 #include <gtkmm.h>
 
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 #include "lists/report_printing.h"
 
 namespace orbeta {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "admin/password_dialog.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "lists/report_painter.h"
 #include "platform/codepage.h"

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <functional>
 
-#include "browser/choosers.h"
-#include "browser/error_report.h"
-#include "browser/modal_dialog.h"
+#include "ui/choosers.h"
+#include "ui/error_report.h"
+#include "ui/modal_dialog.h"
 #include "lists/report_painter.h"
 #include "lists/report_preview.h"
 #include "lists/site_list.h"

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "app/settings.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "lists/column_widths.h"
 #include "lists/list_state.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/choosers.h"
-#include "browser/modal_dialog.h"
+#include "ui/choosers.h"
+#include "ui/modal_dialog.h"
 #include "lists/cell_clipboard.h"
 #include "lists/find_dialog.h"
 #include "lists/grid_find.h"

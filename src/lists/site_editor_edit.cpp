@@ -1,7 +1,7 @@
 // The site list editor's edit and find commands: the clipboard, rows, the cell actions and
 // the search.
-#include "browser/error_report.h"
-#include "browser/modal_dialog.h"
+#include "ui/error_report.h"
+#include "ui/modal_dialog.h"
 #include "language/dictionary.h"
 #include "lists/list_state.h"
 #include "lists/site_editor.h"

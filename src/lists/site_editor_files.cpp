@@ -1,6 +1,6 @@
 // The site list editor's file commands: a new list, open, save, save as, save and close.
 #include "app/settings.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "lists/list_loading.h"
 #include "lists/list_state.h"

@@ -1,6 +1,6 @@
 // The program's own boxes, file dialogs, keyword picker and icon chooser for the site list
 // editor.
-#include "browser/choosers.h"
+#include "ui/choosers.h"
 #include "language/message_dialog.h"
 #include "lists/icon_chooser.h"
 #include "lists/keyword_editor.h"

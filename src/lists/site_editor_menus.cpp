@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "admin/password_dialog.h"
-#include "browser/error_report.h"
-#include "browser/picture_resources.h"
+#include "ui/error_report.h"
+#include "ui/picture_resources.h"
 #include "language/dictionary.h"
 #include "lists/site_editor.h"
 #include "platform/codepage.h"

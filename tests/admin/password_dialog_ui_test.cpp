@@ -15,7 +15,7 @@
 #include "admin/admin_password.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
-#include "browser/event_hooks.h"
+#include "ui/event_hooks.h"
 #include "language/dictionary.h"
 #include "navigation/visit_log.h"
 

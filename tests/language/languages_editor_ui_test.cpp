@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "language/languages_editor_dialogs.h"
 #include "platform/codepage.h"

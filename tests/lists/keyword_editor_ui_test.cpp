@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 #include "lists/grid_file.h"
 #include "lists/icon_chooser.h"
 #include "lists/lists_fixture.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "browser/choosers.h"
+#include "ui/choosers.h"
 #include "lists/lists_fixture.h"
 #include "lists/print_dialog.h"
 #include "lists/report_preview.h"

@@ -1,4 +1,4 @@
-#include "browser/event_hooks.h"
+#include "ui/event_hooks.h"
 
 #include <gtk/gtk.h>
 

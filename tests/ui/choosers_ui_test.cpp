@@ -1,5 +1,5 @@
 // The save dialog's rules on the chosen name, with the dialog itself replaced by its hook.
-#include "browser/choosers.h"
+#include "ui/choosers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "browser/choosers.h"
+#include "ui/choosers.h"
 
 #include <gtkmm/printunixdialog.h>
 
 #include <cstdlib>
 
 #include "admin/password_dialog.h"
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 #include "language/dictionary.h"
 #include "language/message_dialog.h"
 #include "language/text_ids.h"

@@ -1,4 +1,4 @@
-#include "browser/picture_resources.h"
+#include "ui/picture_resources.h"
 
 #include <gdkmm/display.h>
 #include <glibmm/error.h>

@@ -1,4 +1,4 @@
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 // Modal administration windows: nested loops, the close delay, and a close that waits for the
 // window opened over it.
-#include "browser/modal_dialog.h"
+#include "ui/modal_dialog.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>

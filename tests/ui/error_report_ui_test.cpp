@@ -1,5 +1,5 @@
 // Errors while the kiosk runs: logged, shown in one box, and never past the handler.
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>

@@ -1,7 +1,7 @@
 // The built-in pictures as the program carries them: every resource name finds its picture, the
 // strips have the sizes the windows cut them with, the pictures are drawn where they should be
 // and empty where they should be, and the cursors point where their hot spots say.
-#include "browser/picture_resources.h"
+#include "ui/picture_resources.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/image.h>

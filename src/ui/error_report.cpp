@@ -1,4 +1,4 @@
-#include "browser/error_report.h"
+#include "ui/error_report.h"
 
 #include <glibmm/error.h>
 #include <glibmm/exceptionhandler.h>
