@@ -4,7 +4,7 @@
 #include "admin/settings_texts.h"
 #include "ui/error_report.h"
 #include "language/dictionary.h"
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 #include "language/text_ids.h"
 #include "platform/codepage.h"
 

@@ -9,7 +9,7 @@
 #include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "language/language_list.h"
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 #include "language/text_ids.h"
 #include "platform/codepage.h"
 

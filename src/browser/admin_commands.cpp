@@ -4,7 +4,7 @@
 #include "app/window_messages.h"
 #include "language/dictionary.h"
 #include "language/languages_editor.h"
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 #include "language/text_ids.h"
 #include "lists/add_site_dialog.h"
 #include "lists/icon_chooser.h"

@@ -1,7 +1,7 @@
 #include "browser/desktop_lock_dialogs.h"
 
 #include "ui/choosers.h"
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 
 namespace orbeta {
 

@@ -5,7 +5,7 @@
 #include "language/dictionary.h"
 #include "language/languages_editing.h"
 #include "language/languages_editor_dialogs.h"
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 #include "lists/list_loading.h"
 #include "platform/codepage.h"
 

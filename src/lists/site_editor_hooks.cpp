@@ -1,7 +1,7 @@
 // The program's own boxes, file dialogs, keyword picker and icon chooser for the site list
 // editor.
 #include "ui/choosers.h"
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 #include "lists/icon_chooser.h"
 #include "lists/keyword_editor.h"
 #include "lists/print_dialog.h"

@@ -7,7 +7,7 @@
 #include "admin/password_dialog.h"
 #include "ui/modal_dialog.h"
 #include "language/dictionary.h"
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 #include "language/text_ids.h"
 #include "platform/codepage.h"
 #include "platform/file_names.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 #include "platform/codepage.h"
 #include "platform/event_log.h"
 

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 #include "platform/codepage.h"
 
 namespace orbeta::test {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "language/dictionary.h"
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 #include "support/log_capture.h"
 #include "support/message_boxes.h"
 

@@ -1,5 +1,5 @@
 // The translated message box on the test X server, with the program's dictionary.
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>

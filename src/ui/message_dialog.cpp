@@ -1,4 +1,4 @@
-#include "language/message_dialog.h"
+#include "ui/message_dialog.h"
 
 #include <algorithm>
 #include <iterator>
