@@ -12,7 +12,7 @@
 
 #include "app/settings.h"
 #include "app/window_layout.h"
-#include "lists/grid_widget.h"
+#include "ui/grid_widget.h"
 
 namespace orbeta {
 

@@ -12,7 +12,7 @@
 #include "ui/modal_dialog.h"
 #include "language/dictionary_loader.h"
 #include "lists/grid_table.h"
-#include "lists/grid_widget.h"
+#include "ui/grid_widget.h"
 
 namespace orbeta {
 

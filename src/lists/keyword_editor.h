@@ -15,7 +15,7 @@
 #include <string>
 
 #include "ui/modal_dialog.h"
-#include "lists/grid_widget.h"
+#include "ui/grid_widget.h"
 #include "lists/keyword_picker.h"
 
 namespace orbeta {

@@ -19,7 +19,7 @@
 #include "lists/cell_clipboard.h"
 #include "lists/find_dialog.h"
 #include "lists/grid_find.h"
-#include "lists/grid_widget.h"
+#include "ui/grid_widget.h"
 #include "lists/keyword_list.h"
 #include "lists/site_editor_core.h"
 

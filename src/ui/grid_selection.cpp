@@ -1,7 +1,7 @@
 // The grid widget's cell ranges and whole-row mode, for the site list editor.
 #include <algorithm>
 
-#include "lists/grid_widget.h"
+#include "ui/grid_widget.h"
 
 namespace orbeta {
 

@@ -1,4 +1,4 @@
-#include "lists/grid_keys.h"
+#include "ui/grid_keys.h"
 
 #include <gtk/gtk.h>
 
@@ -6,7 +6,7 @@
 
 #include "ui/error_report.h"
 #include "lists/grid_clipboard.h"
-#include "lists/grid_widget.h"
+#include "ui/grid_widget.h"
 #include "platform/codepage.h"
 
 namespace orbeta {

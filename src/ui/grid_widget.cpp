@@ -1,4 +1,4 @@
-#include "lists/grid_widget.h"
+#include "ui/grid_widget.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lists/grid_widget.h"
+#include "ui/grid_widget.h"
 
 #include "support/ui_pump.h"
 
