@@ -3,7 +3,7 @@
 // registry keeps it); the cipher gives back every text it enciphers.
 #include <stdexcept>
 
-#include "admin/crypt32.h"
+#include "platform/crypt32.h"
 #include "app/settings.h"
 #include "app/settings_report.h"
 #include "app/shared_state.h"

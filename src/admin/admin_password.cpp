@@ -1,6 +1,6 @@
 #include "admin/admin_password.h"
 
-#include "admin/crypt32.h"
+#include "platform/crypt32.h"
 #include "app/settings.h"
 #include "platform/registry.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "admin/crypt32.h"
+#include "platform/crypt32.h"
 #include "app/settings.h"
 #include "support/test_support.h"
 

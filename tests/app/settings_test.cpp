@@ -5,7 +5,7 @@
 #include <map>
 
 #include "admin/admin_password.h"
-#include "admin/crypt32.h"
+#include "platform/crypt32.h"
 #include "app/settings_report.h"
 #include "app/shared_state.h"
 #include "lists/list_state.h"

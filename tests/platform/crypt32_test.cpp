@@ -1,4 +1,4 @@
-#include "admin/crypt32.h"
+#include "platform/crypt32.h"
 
 #include <gtest/gtest.h>
 
