@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "admin/lock_check.h"
 #include "app/settings.h"
 #include "app/settings_report.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "navigation/navigation_filter.h"
 #include "navigation/url_analysis.h"

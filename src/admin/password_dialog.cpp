@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "ui/picture_resources.h"
 #include "language/dictionary.h"

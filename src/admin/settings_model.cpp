@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "admin/settings_texts.h"
 #include "app/settings.h"
 #include "app/settings_helpers.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "platform/virtual_keys.h"
 
 namespace orbeta {

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings_fields.h"
 #include "language/dictionary.h"
 #include "lists/list_state.h"

@@ -1,6 +1,6 @@
 #include "app/shared_state.h"
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "lists/download.h"
 #include "lists/keyword_list.h"

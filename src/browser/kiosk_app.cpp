@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "admin/lock_check.h"
 #include "app/settings.h"
 #include "app/startup.h"

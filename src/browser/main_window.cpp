@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/language_choice.h"
 #include "browser/about_box.h"
 #include "browser/desktop_lock_dialogs.h"

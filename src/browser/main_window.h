@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/window_messages.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "app/window_messages.h"
 #include "browser/page_recovery.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "ui/picture_resources.h"
 #include "language/dictionary.h"
 #include "language/text_ids.h"

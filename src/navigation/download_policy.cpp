@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "navigation/url_analysis.h"
 

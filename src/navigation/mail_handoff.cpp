@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "platform/command_line.h"
 

@@ -1,6 +1,6 @@
 #include "navigation/navigation_filter.h"
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "kiosk/launcher.h"
 #include "language/dictionary.h"

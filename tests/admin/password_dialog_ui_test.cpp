@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "ui/event_hooks.h"

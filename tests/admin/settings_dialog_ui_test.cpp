@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "admin/extension_dialog.h"
 #include "admin/settings_texts.h"
 #include "app/settings.h"

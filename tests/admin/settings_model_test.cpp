@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "admin/options_sequence.h"
 #include "admin/settings_texts.h"
 #include "app/settings.h"

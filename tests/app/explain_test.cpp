@@ -2,7 +2,7 @@
 // settings file, site list and dictionary.
 #include <gtest/gtest.h>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "admin/lock_check.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"

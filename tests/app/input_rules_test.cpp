@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "platform/virtual_keys.h"
 
 namespace orbeta {

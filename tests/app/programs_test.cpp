@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "support/test_support.h"
 
 namespace orbeta {

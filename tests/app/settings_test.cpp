@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "platform/crypt32.h"
 #include "app/settings_report.h"
 #include "app/shared_state.h"

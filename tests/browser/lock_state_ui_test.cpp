@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "../../lib/dwlgina3/dwlgina3.h"
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "admin/lock_check.h"
 #include "admin/password_dialog.h"
 #include "browser/main_window_fixture.h"

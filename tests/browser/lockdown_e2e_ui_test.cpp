@@ -40,7 +40,7 @@
 #include <thread>
 #include <vector>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "platform/ini_file.h"
 #include "support/kiosk_process.h"
 #include "support/test_support.h"

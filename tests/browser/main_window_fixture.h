@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "browser/kiosk_app.h"

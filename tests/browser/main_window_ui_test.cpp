@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "browser/help_window.h"
 #include "browser/main_window.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "admin/password_dialog.h"
 #include "admin/settings_dialog.h"
 #include "browser/main_window_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "support/test_support.h"

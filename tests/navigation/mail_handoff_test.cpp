@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "navigation/argv_recorder.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "language/dictionary.h"

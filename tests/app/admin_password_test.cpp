@@ -1,4 +1,4 @@
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "admin/admin_password.h"
+#include "app/admin_password.h"
 
 #include "platform/crypt32.h"
 #include "app/settings.h"
