@@ -1,7 +1,6 @@
 #include "admin/options_sequence.h"
 
-#include <exception>
-
+#include "app/steps_then_lock.h"
 #include "app/window_messages.h"
 #include "lists/list_loading.h"
 #include "lists/list_state.h"
@@ -9,26 +8,19 @@
 namespace orbeta {
 
 void OptionsFollowUp(bool settingsApplied, const OptionsFollowUpHooks& hooks) {
-  std::exception_ptr failure;
-  const auto step = [&failure](const std::function<void()>& action) {
-    try {
-      if (action) action();
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
+  const auto reloadLists = [&hooks] {
+    if (!ListFilesChanged) return;
+    RunStepsThenLock({LoadKeywordList, LoadSiteList}, [&hooks] { hooks.post(WM_BUILDTABS); });
+  };
+  const auto refreshTabs = [&hooks, settingsApplied] {
+    if (ListFilesChanged) return;
+    if (KeywordsChanged) {
+      hooks.post(WM_BUILDTABS);
+    } else if (SitesChanged || settingsApplied) {
+      hooks.post(WM_FILLGRID);
     }
   };
-  step(hooks.rebuildLaunchMenu);
-  if (ListFilesChanged) {
-    step(LoadKeywordList);
-    step(LoadSiteList);
-    hooks.post(WM_BUILDTABS);
-  } else if (KeywordsChanged) {
-    hooks.post(WM_BUILDTABS);
-  } else if (SitesChanged || settingsApplied) {
-    hooks.post(WM_FILLGRID);
-  }
-  if (hooks.applyLockState) hooks.applyLockState();
-  if (failure) std::rethrow_exception(failure);
+  RunStepsThenLock({hooks.rebuildLaunchMenu, reloadLists, refreshTabs}, hooks.applyLockState);
 }
 
 }  // namespace orbeta

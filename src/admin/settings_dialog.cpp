@@ -2,21 +2,20 @@
 
 #include "admin/extension_dialog.h"
 #include "admin/options_sequence.h"
-#include "admin/password_dialog.h"
 #include "admin/settings_pages.h"
 #include "admin/settings_texts.h"
 #include "app/settings.h"
+#include "app/steps_then_lock.h"
 #include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "language/language_list.h"
 #include "ui/message_dialog.h"
 #include "language/text_ids.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
-
-Glib::ustring Caption(int id) { return Cp1252ToUtf8(Dictionary().GetText(id)); }
 
 void Warn(int id) { TranslatedMessageDlg(Dictionary().GetText(id), MsgDlgType::Warning, mbOK); }
 
@@ -46,11 +45,11 @@ Tfparams::~Tfparams() = default;
 
 void Tfparams::BuildFrame() {
   body_.pack_start(pages_, Gtk::PACK_EXPAND_WIDGET);
-  okBtn_.set_label(MnemonicCaption(Dictionary().GetText(text::kOk)));
+  okBtn_.set_label(MnemonicCaption(text::kOk));
   okBtn_.set_use_underline(true);
-  cancelBtn_.set_label(MnemonicCaption(Dictionary().GetText(text::kCancel)));
+  cancelBtn_.set_label(MnemonicCaption(text::kCancel));
   cancelBtn_.set_use_underline(true);
-  helpBtn_.set_label(MnemonicCaption(Dictionary().GetText(203)));
+  helpBtn_.set_label(MnemonicCaption(203));
   helpBtn_.set_use_underline(true);
   buttons_.set_layout(Gtk::BUTTONBOX_END);
   buttons_.set_spacing(6);
@@ -193,17 +192,14 @@ void Tfparams::btn_OkClick() {
 
 void RunOptionsDialog(Gtk::Window& owner, const OptionsDialogHooks& hooks, std::chrono::milliseconds closeDelay) {
   bool applied = false;
-  std::exception_ptr failure;
-  try {
-    Tfparams dialog(owner, hooks.dialog);
-    dialog.SetCloseDelay(closeDelay);
-    dialog.ShowModal();
-    applied = dialog.Applied();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  OptionsFollowUp(applied, {hooks.rebuildLaunchMenu, hooks.post, hooks.dialog.applyLockState});
-  if (failure) std::rethrow_exception(failure);
+  // The follow-up applies the lock state last, whatever the dialog threw.
+  RunStepsThenLock({[&] {
+                      Tfparams dialog(owner, hooks.dialog);
+                      dialog.SetCloseDelay(closeDelay);
+                      dialog.ShowModal();
+                      applied = dialog.Applied();
+                    }},
+                   [&] { OptionsFollowUp(applied, {hooks.rebuildLaunchMenu, hooks.post, hooks.dialog.applyLockState}); });
 }
 
 }  // namespace orbeta

@@ -8,6 +8,7 @@
 #include "admin/settings_texts.h"
 #include "app/settings.h"
 #include "app/settings_helpers.h"
+#include "app/steps_then_lock.h"
 #include "lists/list_state.h"
 #include "platform/codepage.h"
 #include "platform/integer_text.h"
@@ -293,22 +294,17 @@ void SettingsModel::Confirm(const SettingsApplyHooks& hooks) {
     Text("hk" + std::to_string(i + 1) + "ini").SetText(std::to_string(hotKeys[i]));
   ApplyLanguageChoice();
   source_.Save();
-  std::exception_ptr failure;
-  try {
-    StoreAdminPassword(Utf8ToCp1252(password));
-    ReadSettings(SettingsFile);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!Settings.SecurityOff) AdminMode = false;
-  try {
-    if (hooks.applySettings) hooks.applySettings();
-  } catch (...) {
-    if (!failure) failure = std::current_exception();
-  }
-  if (!failure) return;
-  if (hooks.applyLockState) hooks.applyLockState();
-  std::rethrow_exception(failure);
+  // ApplySettings applies the lock state last; after a failure the lock state alone.
+  RunStepsThenLock(
+      {[this] {
+         StoreAdminPassword(Utf8ToCp1252(password));
+         ReadSettings(SettingsFile);
+       },
+       [] {
+         if (!Settings.SecurityOff) AdminMode = false;
+       },
+       hooks.applySettings},
+      hooks.applyLockState, LockAfter::Failure);
 }
 
 }  // namespace orbeta

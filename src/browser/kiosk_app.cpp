@@ -9,6 +9,7 @@
 #include "admin/lock_check.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/steps_then_lock.h"
 #include "app/window_messages.h"
 #include "ui/error_report.h"
 #include "browser/main_window.h"
@@ -36,41 +37,48 @@ std::unique_ptr<TMainForm> KioskApp::OpenMainWindow() {
 }
 
 void KioskApp::StartUp(TMainForm& window) {
-  try {
-    const auto screen = window.get_screen();
-    window.move(0, 0);
-    window.set_default_size(screen->get_width(), screen->get_height());
-    ::chdir(WorkingDirectory().c_str());
-    const ProxySettings proxy = ReadProxy();
-    DownloadInfos.UseProxy = proxy.useProxy;
-    DownloadInfos.ProxyHost = proxy.host;
-    DownloadInfos.ProxyPort = proxy.port;
-    window.DictionaryLoader().SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
-    window.DictionaryLoader().SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
-    SettingsFile = GetSettingsFile();
-    LogEvent("kiosk started with the settings file " + SettingsFile);
-    ReadSettings(SettingsFile);
-    if (UsesDefaultAdminPassword()) LogWarning(kDefaultPasswordWarning);
-    if (Settings.HotKeyUnlock && !IsUnlocked()) LogWarning(kHotKeyUnlockWarning);
-    window.CreateDesktopLock();
-    window.DictionaryLoader().SetActiveLanguage(static_cast<TLanguage>(std::clamp(Settings.Language, 0, 0xFFFF)));
-    window.LoadImages();
-    window.LoadColumnWidths();
-    window.ApplyInterfaceTexts();
-    ApplyCommandLine(args_);
-    visitCount = 0;
-    LoadKeywordList();
-    LoadSiteList();
-    window.Post(WM_BUILDTABS);
-    window.ApplySettings();
-    window.navigationState = nsAllowed;
-    window.Post(WM_BUILDLAUNCHMENU);
-  } catch (...) {
-    ReportError(CurrentExceptionText());
-    // A window whose start-up failed part-way still opens locked, never half unlocked.
+  // A window whose start-up failed part-way still opens locked, never half unlocked.
+  const auto lockDown = [&window] {
     AdminMode = false;
     Settings.SecurityOff = false;
     window.ApplyLockState();
+  };
+  try {
+    RunStepsThenLock({[&] {
+        const auto screen = window.get_screen();
+        window.move(0, 0);
+        window.set_default_size(screen->get_width(), screen->get_height());
+        // Relative names in the settings are found from here; a folder that cannot be entered
+        // leaves the current one, which the log says.
+        if (::chdir(WorkingDirectory().c_str()) != 0) LogWarning("cannot enter the folder " + WorkingDirectory());
+        const ProxySettings proxy = ReadProxy();
+        DownloadInfos.UseProxy = proxy.useProxy;
+        DownloadInfos.ProxyHost = proxy.host;
+        DownloadInfos.ProxyPort = proxy.port;
+        window.DictionaryLoader().SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
+        window.DictionaryLoader().SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
+        SettingsFile = GetSettingsFile();
+        LogEvent("kiosk started with the settings file " + SettingsFile);
+        ReadSettings(SettingsFile);
+        if (UsesDefaultAdminPassword()) LogWarning(kDefaultPasswordWarning);
+        if (Settings.HotKeyUnlock && !IsUnlocked()) LogWarning(kHotKeyUnlockWarning);
+        window.CreateDesktopLock();
+        window.DictionaryLoader().SetActiveLanguage(static_cast<TLanguage>(std::clamp(Settings.Language, 0, 0xFFFF)));
+        window.LoadImages();
+        window.LoadColumnWidths();
+        window.ApplyInterfaceTexts();
+        ApplyCommandLine(args_);
+        visitCount = 0;
+        LoadKeywordList();
+        LoadSiteList();
+        window.Post(WM_BUILDTABS);
+        window.ApplySettings();
+        window.navigationState = nsAllowed;
+        window.Post(WM_BUILDLAUNCHMENU);
+                     }},
+                     lockDown, LockAfter::Failure);
+  } catch (...) {
+    ReportError(CurrentExceptionText());
   }
 }
 

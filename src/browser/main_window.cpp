@@ -4,6 +4,7 @@
 
 #include "app/admin_password.h"
 #include "app/language_choice.h"
+#include "app/steps_then_lock.h"
 #include "browser/about_box.h"
 #include "browser/desktop_lock_dialogs.h"
 #include "ui/error_report.h"
@@ -139,17 +140,11 @@ void TMainForm::LoadImages() {
 // ---- Settings and texts ----
 
 void TMainForm::ApplySettings() {
-  // The lock state is applied whatever the steps before it throw; their error then goes on.
-  std::exception_ptr failure;
-  try {
-    ApplyWindowSettings();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  ApplyLockState();
-  ApplyBrowserSecuritySettings(Settings);
-  wb_.KeepNextSessionReady(Settings.ClearSession);
-  if (failure) std::rethrow_exception(failure);
+  RunStepsThenLock({[this] { ApplyWindowSettings(); }}, [this] {
+    ApplyLockState();
+    ApplyBrowserSecuritySettings(Settings);
+    wb_.KeepNextSessionReady(Settings.ClearSession);
+  });
   if (!Settings.MovieFile.empty() && FileExists(ResolveFileName(Settings.MovieFile))) LoadMovie();
   SortSiteListForFilter();
   statusBar_.RepaintIcon();
