@@ -1,17 +1,15 @@
 #include "admin/extension_dialog.h"
 
-#include "admin/password_dialog.h"
 #include "admin/settings_texts.h"
 #include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "ui/message_dialog.h"
 #include "language/text_ids.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
-
-Glib::ustring Caption(int id) { return Cp1252ToUtf8(Dictionary().GetText(id)); }
 
 struct ExtColumns : Gtk::TreeModelColumnRecord {
   ExtColumns() { add(text); }
@@ -23,7 +21,7 @@ const ExtColumns& Columns() {
 }
 
 Gtk::Button* NewButton(int text, std::function<void()> action) {
-  auto* button = Gtk::manage(new Gtk::Button(MnemonicCaption(Dictionary().GetText(text)), true));
+  auto* button = Gtk::manage(new Gtk::Button(MnemonicCaption(text), true));
   button->signal_clicked().connect([action = std::move(action)] { Guarded(action); });
   return button;
 }
@@ -73,15 +71,10 @@ TF_ExtMgt::TF_ExtMgt(Gtk::Window& owner, const ExtensionLists& lists) : ModalDia
   chbAll_.set_label(Caption(745));
   chbAll_.set_active(lists.allowOnlyAvailable);
   grid->attach(chbAll_, 0, 4, 3, 1);
-  auto* buttons = Gtk::manage(new Gtk::ButtonBox(Gtk::ORIENTATION_HORIZONTAL));
-  buttons->set_layout(Gtk::BUTTONBOX_END);
-  buttons->set_spacing(6);
-  buttons->add(*NewButton(text::kOk, [this] {
+  AddOkCancelRow(*body, buttons_, ok_, cancel_, [this] {
     editor_.SetAllowOnlyAvailable(chbAll_.get_active());
     Close(ModalResult::OK);
-  }));
-  buttons->add(*NewButton(text::kCancel, [this] { Close(ModalResult::Cancel); }));
-  body->pack_end(*buttons, Gtk::PACK_SHRINK);
+  });
   add(*body);
   Show();
   show_all_children();
@@ -137,15 +130,8 @@ TF_AddExt::TF_AddExt(Gtk::Window& owner) : ModalDialog(owner) {
   entry_.set_activates_default(true);
   row->pack_start(entry_);
   body->pack_start(*row);
-  auto* buttons = Gtk::manage(new Gtk::ButtonBox(Gtk::ORIENTATION_HORIZONTAL));
-  buttons->set_layout(Gtk::BUTTONBOX_END);
-  Gtk::Button* ok = NewButton(text::kOk, [this] { OkClick(); });
-  buttons->add(*ok);
-  buttons->add(*NewButton(text::kCancel, [this] { Close(ModalResult::Cancel); }));
-  body->pack_end(*buttons, Gtk::PACK_SHRINK);
+  AddOkCancelRow(*body, buttons_, ok_, cancel_, [this] { OkClick(); });
   add(*body);
-  ok->set_can_default(true);
-  set_default(*ok);
   show_all_children();
 }
 

@@ -30,6 +30,8 @@ class TF_ExtMgt : public ModalDialog {
   Gtk::TreeView* views_[2] = {};
   Glib::RefPtr<Gtk::ListStore> stores_[2];
   Gtk::CheckButton chbAll_;
+  Gtk::ButtonBox buttons_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Button ok_, cancel_;
 };
 
 // Asks for one extension: the text normalised, or nullopt when cancelled.
@@ -42,6 +44,8 @@ class TF_AddExt : public ModalDialog {
 
  private:
   Gtk::Entry entry_;
+  Gtk::ButtonBox buttons_{Gtk::ORIENTATION_HORIZONTAL};
+  Gtk::Button ok_, cancel_;
   std::string extension_;
 };
 std::optional<std::string> AskExtension(Gtk::Window& owner);

@@ -9,6 +9,7 @@
 #include "language/text_ids.h"
 #include "navigation/visit_log.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
@@ -40,27 +41,6 @@ bool EntryText(const Glib::ustring& entry, std::string& text) {
 bool DropsSystemCommands() { return !Settings.UserCanQuit && !IsUnlocked(); }
 
 }  // namespace
-
-Glib::ustring MnemonicCaption(std::string_view caption) {
-  std::string text;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    const char c = caption[i];
-    if (c == '&') {
-      if (i + 1 == caption.size()) break;  // nothing to underline
-      if (caption[i + 1] == '&') {
-        text += '&';
-        ++i;
-      } else {
-        text += '_';
-      }
-    } else if (c == '_') {
-      text += "__";
-    } else {
-      text += c;
-    }
-  }
-  return Cp1252ToUtf8(text);
-}
 
 TPasswordDlg::TPasswordDlg(Gtk::Window& owner, PasswordDlgHooks hooks)
     : Gtk::Window(Gtk::WINDOW_TOPLEVEL), hooks_(std::move(hooks)) {
@@ -122,8 +102,8 @@ TPasswordDlg::~TPasswordDlg() {
 void TPasswordDlg::FormCreate() {
   set_title(Text(text::kAdministration));
   lPassword_.set_text(Text(316));
-  okBtn_.set_label(MnemonicCaption(Dictionary().GetText(text::kOk)));
-  cancelBtn_.set_label(MnemonicCaption(Dictionary().GetText(text::kCancel)));
+  okBtn_.set_label(MnemonicCaption(text::kOk));
+  cancelBtn_.set_label(MnemonicCaption(text::kCancel));
 }
 
 TPasswordDlg::Result TPasswordDlg::ShowModal() {

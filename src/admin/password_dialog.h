@@ -93,9 +93,4 @@ class TPasswordDlg : public Gtk::Window {
   Gtk::Button cancelBtn_;
 };
 
-// A dictionary caption (Windows-1252, "&" before the mnemonic letter, "&&" for a literal "&")
-// as the UTF-8 text of a GTK widget that uses underlines: "_" before the mnemonic letter,
-// "__" for a literal "_".
-Glib::ustring MnemonicCaption(std::string_view caption);
-
 }  // namespace orbeta

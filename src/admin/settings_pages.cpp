@@ -8,11 +8,10 @@
 #include "language/dictionary.h"
 #include "language/language_list.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
-
-Glib::ustring Caption(int id) { return Cp1252ToUtf8(Dictionary().GetText(id)); }
 
 struct ProgramColumns : Gtk::TreeModelColumnRecord {
   ProgramColumns() {

@@ -6,18 +6,11 @@
 #include "ui/picture_resources.h"
 #include "browser/web_engine.h"
 #include "language/dictionary.h"
-#include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
-namespace {
-
-// A dictionary text in the active language, as GTK wants it.
-Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
-
-}  // namespace
-
 void ShowAboutBox(Gtk::Window& owner) {
-  Gtk::Dialog box(T(160) + " Orbeta" + T(135), owner, true);
+  Gtk::Dialog box(Caption(160) + " Orbeta" + Caption(135), owner, true);
   auto& area = *box.get_content_area();
   area.set_spacing(6);
   area.set_border_width(12);
@@ -30,12 +23,12 @@ void ShowAboutBox(Gtk::Window& owner) {
   ::sysinfo(&memory);
   const unsigned long long kb = static_cast<unsigned long long>(memory.totalram) * memory.mem_unit / 1024;
   for (const Glib::ustring& line :
-       {T(205) + ORBETA_VERSION, T(206) + ORBETA_VERSION, Glib::ustring(system.sysname) + " " + system.release,
-        T(209) + Glib::ustring::format(std::fixed, kb) + " KB",
-        Glib::ustring("WebKitGTK ") + browser::WebEngine::BrowserVersion(), T(207) + "Orbeta kiosk team",
-        T(208) + "WebKitGTK and GTK"})
+       {Caption(205) + ORBETA_VERSION, Caption(206) + ORBETA_VERSION, Glib::ustring(system.sysname) + " " + system.release,
+        Caption(209) + Glib::ustring::format(std::fixed, kb) + " KB",
+        Glib::ustring("WebKitGTK ") + browser::WebEngine::BrowserVersion(), Caption(207) + "Orbeta kiosk team",
+        Caption(208) + "WebKitGTK and GTK"})
     area.pack_start(*Gtk::make_managed<Gtk::Label>(line), Gtk::PACK_SHRINK);
-  box.add_button(T(200), Gtk::RESPONSE_OK);
+  box.add_button(Caption(200), Gtk::RESPONSE_OK);
   box.show_all();
   box.run();
 }

@@ -17,11 +17,11 @@
 #include "lists/list_state.h"
 #include "lists/site_list.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
 
-Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
 Glib::ustring U(const std::string& text) { return Cp1252ToUtf8(text); }
 
 constexpr int kGridColumns[] = {SiteRecord::Name, SiteRecord::Types, SiteRecord::Note, SiteRecord::HomePage};
@@ -194,9 +194,9 @@ void SitesPanel::ApplyLayout(const WindowLayout& layout) {
 }
 
 void SitesPanel::ApplyInterfaceTexts() {
-  mnEdit_.set_label(T(text::kEdit));
-  mnNaviguate_.set_label(T(text::kNavigate));
-  pkeyEdit_.set_label(T(text::kEdit));
+  mnEdit_.set_label(Caption(text::kEdit));
+  mnNaviguate_.set_label(Caption(text::kNavigate));
+  pkeyEdit_.set_label(Caption(text::kEdit));
 }
 
 void SitesPanel::ApplyLockState(bool unlocked) {

@@ -7,11 +7,11 @@
 #include "kiosk/launcher.h"
 #include "language/dictionary.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
 
-Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
 Glib::ustring U(const std::string& text) { return Cp1252ToUtf8(text); }
 
 void SetToolButton(Gtk::ToolButton& button, const Glib::ustring& caption, const Glib::ustring& hint) {
@@ -184,10 +184,10 @@ void ToolBar::ApplyInterfaceTexts(const std::array<URL_Button, 5>& links) {
                               {&toolsBtn_, 136, 138},
                               {&logoutBtn_, 762, 763},
                               {&launchBtn_, 774, 775}})
-    SetToolButton(*b.button, T(b.caption), T(b.hint));
-  urls_.set_tooltip_text(T(130));
-  linkBandText_.set_text(T(131));
-  addressBandText_.set_text(T(132));
+    SetToolButton(*b.button, Caption(b.caption), Caption(b.hint));
+  urls_.set_tooltip_text(Caption(130));
+  linkBandText_.set_text(Caption(131));
+  addressBandText_.set_text(Caption(132));
   for (int i = 0; i < 5; ++i) {
     linkCaptions_[i] = links[i].Name;
     SetToolButton(linkButtons_[i], U(links[i].Name), U(links[i].URL));

@@ -5,15 +5,9 @@
 #include "language/dictionary.h"
 #include "language/short_cut_builder.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
-namespace {
-
-// A dictionary text in the active language, as GTK wants it.
-Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
-
-}  // namespace
-
 ToolsMenu::ToolsMenu(Gtk::Window& window, ToolsMenuHooks hooks) : commands_(window) {
   for (Gtk::MenuItem* item : std::initializer_list<Gtk::MenuItem*>{&password_, &database_, &addinlist_, &options_,
                                                                    &auto1_, &mnHelp_, &about_, &quit_})
@@ -84,8 +78,8 @@ void ToolsMenu::ApplyInterfaceTexts() {
                             {&mnHelp_, 170},
                             {&helpEntry_, 173},
                             {&auto1_, 758}})
-    m.item->set_label(T(m.caption));
-  about_.set_label(T(160) + " Orbeta" + T(135));
+    m.item->set_label(Caption(m.caption));
+  about_.set_label(Caption(160) + " Orbeta" + Caption(135));
 }
 
 void ToolsMenu::ApplyLockState(bool unlocked, bool userCanQuit) {

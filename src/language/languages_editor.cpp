@@ -8,11 +8,10 @@
 #include "ui/message_dialog.h"
 #include "lists/list_loading.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
-
-Glib::ustring Caption(int id) { return Cp1252ToUtf8(Dictionary().GetText(id)); }
 
 constexpr int kLabelWidth = 90;
 constexpr int kLanguageWidth = 250;

@@ -1,11 +1,11 @@
 #include "lists/add_site_dialog.h"
 
-#include "admin/password_dialog.h"
 #include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "lists/keyword_editor.h"
 #include "lists/site_list.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
@@ -22,7 +22,6 @@ constexpr int kCancelCaption = 201;
 constexpr int kHelpCaption = 203;
 
 Glib::ustring Text(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
-Glib::ustring Caption(int number) { return MnemonicCaption(Dictionary().GetText(number)); }
 std::string Field(const Gtk::Entry& entry) { return Utf8ToCp1252(entry.get_text().raw()); }
 
 // The dialog's own colour, behind its controls.
@@ -73,7 +72,7 @@ void TFAddSite::Layout() {
   fields_.set_column_spacing(8);
   for (int row = 0; row < 5; ++row) {
     Gtk::Label& label = *labels[row].first;
-    label.set_text_with_mnemonic(Caption(labels[row].second));
+    label.set_text_with_mnemonic(MnemonicCaption(labels[row].second));
     label.set_xalign(0.0f);
     if (auto* entry = dynamic_cast<Gtk::Entry*>(editors[row]); entry && entry->get_can_focus())
       label.set_mnemonic_widget(*entry);
@@ -83,13 +82,13 @@ void TFAddSite::Layout() {
   }
   fields_.attach(getType_, 2, 1);
   edNomSite_.set_width_chars(40);
-  edMenu_.set_label(Caption(kMenuCaption));
+  edMenu_.set_label(MnemonicCaption(kMenuCaption));
   edMenu_.set_use_underline(true);
   fields_.attach(edMenu_, 1, 5, 2);
 
-  btnAdd_.set_label(Caption(kAddCaption));
-  btnCancel_.set_label(Caption(kCancelCaption));
-  btnHelp_.set_label(Caption(kHelpCaption));
+  btnAdd_.set_label(MnemonicCaption(kAddCaption));
+  btnCancel_.set_label(MnemonicCaption(kCancelCaption));
+  btnHelp_.set_label(MnemonicCaption(kHelpCaption));
   buttons_.set_layout(Gtk::BUTTONBOX_END);
   buttons_.set_spacing(6);
   for (Gtk::Button* button : {&btnAdd_, &btnCancel_, &btnHelp_}) {

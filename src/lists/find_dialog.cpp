@@ -1,9 +1,9 @@
 #include "lists/find_dialog.h"
 
-#include "admin/password_dialog.h"
 #include "language/dictionary.h"
 #include "language/text_ids.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
@@ -13,8 +13,6 @@ constexpr int kTextToFind = 211;
 constexpr int kCaseSensitive = 212;
 constexpr int kWholeCell = 213;
 constexpr int kPattern = 214;
-
-Glib::ustring T(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
 
 }  // namespace
 
@@ -26,18 +24,9 @@ TFindDialog::TFindDialog(Gtk::Window& owner) : ModalDialog(owner) {
   text_.set_max_length(static_cast<int>(kMaxFindText));
   text_.set_activates_default(true);
   text_.set_width_chars(36);
-  buttons_.set_layout(Gtk::BUTTONBOX_END);
-  buttons_.set_spacing(6);
-  for (Gtk::Button* button : {&ok_, &cancel_}) {
-    button->set_use_underline(true);
-    buttons_.add(*button);
-  }
-  ok_.set_can_default(true);
-  ok_.signal_clicked().connect([this] { Close(ModalResult::OK); });
-  cancel_.signal_clicked().connect([this] { Close(ModalResult::Cancel); });
   for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{&label_, &text_, &chkcase_, &chkfull_, &chkregular_})
     body_.pack_start(*widget, Gtk::PACK_SHRINK);
-  body_.pack_end(buttons_, Gtk::PACK_SHRINK);
+  AddOkCancelRow(body_, buttons_, ok_, cancel_);
   add(body_);
   body_.show_all();
   signal_key_press_event().connect(
@@ -50,13 +39,12 @@ TFindDialog::TFindDialog(Gtk::Window& owner) : ModalDialog(owner) {
 }
 
 void TFindDialog::Translate() {
-  set_title(T(kFindTitle));
-  label_.set_text_with_mnemonic(MnemonicCaption(Dictionary().GetText(kTextToFind)));
-  chkcase_.set_label(T(kCaseSensitive));
-  chkfull_.set_label(T(kWholeCell));
-  chkregular_.set_label(T(kPattern));
-  ok_.set_label(MnemonicCaption(Dictionary().GetText(text::kOk)));
-  cancel_.set_label(MnemonicCaption(Dictionary().GetText(text::kCancel)));
+  set_title(Caption(kFindTitle));
+  label_.set_text_with_mnemonic(MnemonicCaption(kTextToFind));
+  chkcase_.set_label(Caption(kCaseSensitive));
+  chkfull_.set_label(Caption(kWholeCell));
+  chkregular_.set_label(Caption(kPattern));
+  CaptionOkCancel(ok_, cancel_);
 }
 
 std::optional<TFindDialog::Choice> TFindDialog::Ask(const std::string& text, const FindOptions& options) {

@@ -1,16 +1,14 @@
 #include "lists/icon_chooser.h"
 
-#include "admin/password_dialog.h"
 #include "language/dictionary.h"
 #include "lists/icon_choice.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
 
 constexpr int kCaption = 231;
-constexpr int kOkCaption = 200;
-constexpr int kCancelCaption = 201;
 
 struct ChooserSource {
   Gtk::Window* owner = nullptr;
@@ -54,27 +52,14 @@ TFGetPicto::TFGetPicto(Gtk::Window& owner, const SiteImageList& images, int curr
   lPicto_.signal_item_activated().connect(sigc::mem_fun(*this, &TFGetPicto::ItemActivated));
   Fill(images);
 
-  okBtn_.set_label(MnemonicCaption(Dictionary().GetText(kOkCaption)));
-  okBtn_.set_use_underline(true);
-  okBtn_.set_can_default(true);
-  okBtn_.signal_clicked().connect(sigc::mem_fun(*this, &TFGetPicto::OkClick));
-  cancelBtn_.set_label(MnemonicCaption(Dictionary().GetText(kCancelCaption)));
-  cancelBtn_.set_use_underline(true);
-  cancelBtn_.signal_clicked().connect([this] { Close(ModalResult::Cancel); });
-
   scroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   scroller_.set_shadow_type(Gtk::SHADOW_IN);
   scroller_.add(lPicto_);
-  buttons_.set_layout(Gtk::BUTTONBOX_END);
-  buttons_.set_spacing(6);
-  buttons_.pack_start(okBtn_);
-  buttons_.pack_start(cancelBtn_);
   body_.set_spacing(6);
   body_.pack_start(scroller_, true, true);
-  body_.pack_start(buttons_, false, false);
+  AddOkCancelRow(body_, buttons_, okBtn_, cancelBtn_, [this] { OkClick(); });
   add(body_);
   body_.show_all();
-  set_default(okBtn_);
 }
 
 void TFGetPicto::Fill(const SiteImageList& images) {

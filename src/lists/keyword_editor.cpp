@@ -4,11 +4,11 @@
 #include <memory>
 #include <utility>
 
-#include "admin/password_dialog.h"
 #include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "lists/icon_chooser.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
@@ -23,8 +23,6 @@ constexpr int kAddRowCaption = 228;
 constexpr int kDelRowCaption = 229;
 constexpr std::array<int, K::ColumnCount> kColumnWidths = {22, 22, 22, 174, 22, 22, 22, 45};
 constexpr int kRowHeight = 20;
-
-Glib::ustring Caption(int number) { return MnemonicCaption(Dictionary().GetText(number)); }
 
 Gdk::RGBA Colour(int red, int green, int blue) {
   Gdk::RGBA colour;
@@ -128,11 +126,11 @@ void TFGetKey::StyleCell(int column, int row, GridWidget::CellStyle& style) cons
 
 void TFGetKey::Translate() {
   set_title(Cp1252ToUtf8(Dictionary().GetText(kCaption)));
-  btnOk_.set_label(Caption(kOkCaption));
-  btnCancel_.set_label(Caption(kCancelCaption));
-  btnHelp_.set_label(Caption(kHelpCaption));
-  btAddRow_.set_label(Caption(kAddRowCaption));
-  btDelRow_.set_label(Caption(kDelRowCaption));
+  btnOk_.set_label(MnemonicCaption(kOkCaption));
+  btnCancel_.set_label(MnemonicCaption(kCancelCaption));
+  btnHelp_.set_label(MnemonicCaption(kHelpCaption));
+  btAddRow_.set_label(MnemonicCaption(kAddRowCaption));
+  btDelRow_.set_label(MnemonicCaption(kDelRowCaption));
   if (KeywordList.RowCount() > 1 && KeywordList.Cell(K::Word, 0) != Dictionary().GetText(K::WordTitle)) {
     WriteKeywordListTitles();
     ks_.Refresh();

@@ -1,10 +1,10 @@
 #include "lists/print_dialog.h"
 
-#include "admin/password_dialog.h"
 #include "ui/choosers.h"
 #include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
@@ -18,8 +18,6 @@ constexpr int kCancelCaption = 201;
 constexpr int kDefaultTitle = 242;
 
 Glib::ustring Text(int number) { return Cp1252ToUtf8(Dictionary().GetText(number)); }
-Glib::ustring Caption(int number) { return MnemonicCaption(Dictionary().GetText(number)); }
-
 }  // namespace
 
 TPrintDlg::TPrintDlg(Gtk::Window& owner) : ModalDialog(owner) {
@@ -42,9 +40,9 @@ TPrintDlg::TPrintDlg(Gtk::Window& owner) : ModalDialog(owner) {
 }
 
 void TPrintDlg::Layout() {
-  lTitle_.set_text_with_mnemonic(Caption(kTitleLabel));
+  lTitle_.set_text_with_mnemonic(MnemonicCaption(kTitleLabel));
   lTitle_.set_mnemonic_widget(edTitre_);
-  lFont_.set_text_with_mnemonic(Caption(kFontLabel));
+  lFont_.set_text_with_mnemonic(MnemonicCaption(kFontLabel));
   for (Gtk::Label* label : {&lTitle_, &lFont_}) label->set_xalign(0.0f);
   fields_.set_row_spacing(6);
   fields_.set_column_spacing(8);
@@ -56,9 +54,9 @@ void TPrintDlg::Layout() {
   edTitre_.set_width_chars(40);
   edTitre_.set_hexpand(true);
 
-  btnPreview_.set_label(Caption(kPreviewCaption));
-  btnPrint_.set_label(Caption(kPrintCaption));
-  btnCancel_.set_label(Caption(kCancelCaption));
+  btnPreview_.set_label(MnemonicCaption(kPreviewCaption));
+  btnPrint_.set_label(MnemonicCaption(kPrintCaption));
+  btnCancel_.set_label(MnemonicCaption(kCancelCaption));
   buttons_.set_layout(Gtk::BUTTONBOX_END);
   buttons_.set_spacing(6);
   for (Gtk::Button* button : {&btnPreview_, &btnPrint_, &btnCancel_}) {

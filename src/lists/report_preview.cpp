@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "admin/password_dialog.h"
 #include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "lists/report_painter.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
@@ -54,8 +54,8 @@ void TReportPreview::Layout() {
     bar_.pack_start(*button, false, false);
   }
   bar_.pack_start(pageLabel_, false, false, 12);
-  print_.set_label(MnemonicCaption(Dictionary().GetText(kPrintCaption)));
-  close_.set_label(MnemonicCaption(Dictionary().GetText(kCloseCaption)));
+  print_.set_label(MnemonicCaption(kPrintCaption));
+  close_.set_label(MnemonicCaption(kCloseCaption));
   for (Gtk::Button* button : {&close_, &print_}) {
     button->set_use_underline(true);
     bar_.pack_end(*button, false, false);

@@ -2,12 +2,12 @@
 // dictionary texts, shortcuts and pictures.
 #include <functional>
 
-#include "admin/password_dialog.h"
 #include "ui/error_report.h"
 #include "ui/picture_resources.h"
 #include "language/dictionary.h"
 #include "lists/site_editor.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
@@ -171,7 +171,7 @@ void TFEdSite::BuildToolBar() {
 
 void TFEdSite::TranslateMenus() {
   for (const auto& [item, text] : menuTexts_) {
-    const Glib::ustring caption = MnemonicCaption(Dictionary().GetText(text));
+    const Glib::ustring caption = MnemonicCaption(text);
     if (auto* label = dynamic_cast<Gtk::Label*>(item->get_child())) {
       label->set_text_with_mnemonic(caption);
     } else if (auto* box = dynamic_cast<Gtk::Box*>(item->get_child())) {

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "admin/password_dialog.h"
 #include "ui/modal_dialog.h"
 #include "language/dictionary.h"
 #include "ui/message_dialog.h"
@@ -12,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {
@@ -19,8 +19,8 @@ namespace {
 std::optional<std::string> RunFileDialog(const FileChoice& choice, Gtk::FileChooserAction action) {
   Gtk::FileChooserDialog dialog(MessageBoxOwner(), Cp1252ToUtf8(choice.title), action);
   dialog.set_modal(true);
-  dialog.add_button(MnemonicCaption(Dictionary().GetText(text::kCancel)), Gtk::RESPONSE_CANCEL);
-  dialog.add_button(MnemonicCaption(Dictionary().GetText(text::kOk)), Gtk::RESPONSE_OK);
+  dialog.add_button(MnemonicCaption(text::kCancel), Gtk::RESPONSE_CANCEL);
+  dialog.add_button(MnemonicCaption(text::kOk), Gtk::RESPONSE_OK);
   dialog.set_default_response(Gtk::RESPONSE_OK);
   for (const auto& filter : FileFilters(choice.filter)) dialog.add_filter(filter);
   if (!choice.fileName.empty()) {

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <utility>
 
-#include "admin/password_dialog.h"
 #include "platform/codepage.h"
+#include "ui/captions.h"
 
 namespace orbeta {
 namespace {

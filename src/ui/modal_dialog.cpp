@@ -1,7 +1,12 @@
 #include "ui/modal_dialog.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
+
+#include "language/text_ids.h"
+#include "ui/captions.h"
+#include "ui/error_report.h"
 
 namespace orbeta {
 namespace {
@@ -102,6 +107,31 @@ NestedLoop::~NestedLoop() {
   auto last = std::find(running.rbegin(), running.rend(), nullptr);
   if (last != running.rend()) running.erase(std::next(last).base());
   ModalDialog::LoopReturned();
+}
+
+void ModalDialog::AddOkCancelRow(Gtk::Box& body, Gtk::ButtonBox& row, Gtk::Button& ok, Gtk::Button& cancel,
+                                 std::function<void()> onOk) {
+  CaptionOkCancel(ok, cancel);
+  for (Gtk::Button* button : {&ok, &cancel}) {
+    button->set_use_underline(true);
+    row.add(*button);
+  }
+  row.set_layout(Gtk::BUTTONBOX_END);
+  row.set_spacing(6);
+  body.pack_end(row, Gtk::PACK_SHRINK);
+  ok.set_can_default(true);
+  set_default(ok);
+  if (onOk) {
+    ok.signal_clicked().connect([onOk = std::move(onOk)] { Guarded(onOk); });
+  } else {
+    ok.signal_clicked().connect([this] { Close(ModalResult::OK); });
+  }
+  cancel.signal_clicked().connect([this] { Close(ModalResult::Cancel); });
+}
+
+void ModalDialog::CaptionOkCancel(Gtk::Button& ok, Gtk::Button& cancel) {
+  ok.set_label(MnemonicCaption(text::kOk));
+  cancel.set_label(MnemonicCaption(text::kCancel));
 }
 
 }  // namespace orbeta

@@ -15,6 +15,7 @@
 #include <gtkmm.h>
 
 #include <chrono>
+#include <functional>
 
 namespace orbeta {
 
@@ -46,6 +47,13 @@ class ModalDialog : public Gtk::Window {
   static ModalDialog* Innermost();
 
  protected:
+  // OK (the default button) and Cancel in `row`, right-aligned at the end of `body`. OK runs
+  // `onOk`, or closes with OK when there is none; Cancel closes with Cancel.
+  void AddOkCancelRow(Gtk::Box& body, Gtk::ButtonBox& row, Gtk::Button& ok, Gtk::Button& cancel,
+                      std::function<void()> onOk = {});
+  // Their captions in the active language, again after a language change.
+  static void CaptionOkCancel(Gtk::Button& ok, Gtk::Button& cancel);
+
   // Runs just before the window is shown by ShowModal (translation, filling the controls).
   virtual void OnShowModal() {}
   // The window manager's close button: closes with Cancel.

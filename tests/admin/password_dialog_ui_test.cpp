@@ -1,6 +1,7 @@
 // The password dialog on the test X server, over an owner window: keys typed with real X input,
 // clicks on its buttons, and the requests a window manager sends, made by another X client.
 #include "admin/password_dialog.h"
+#include "ui/captions.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
