@@ -7,20 +7,20 @@
 
 namespace orbeta {
 
-void OptionsFollowUp(bool settingsApplied, const OptionsFollowUpHooks& hooks) {
-  const auto reloadLists = [&hooks] {
+void OptionsFollowUp(bool settingsApplied, SettingsApplyHost& host) {
+  const auto reloadLists = [&host] {
     if (!ListFilesChanged) return;
-    RunStepsThenLock({LoadKeywordList, LoadSiteList}, [&hooks] { hooks.post(WM_BUILDTABS); });
+    RunStepsThenLock({LoadKeywordList, LoadSiteList}, [&host] { host.Post(WM_BUILDTABS); });
   };
-  const auto refreshTabs = [&hooks, settingsApplied] {
+  const auto refreshTabs = [&host, settingsApplied] {
     if (ListFilesChanged) return;
     if (KeywordsChanged) {
-      hooks.post(WM_BUILDTABS);
+      host.Post(WM_BUILDTABS);
     } else if (SitesChanged || settingsApplied) {
-      hooks.post(WM_FILLGRID);
+      host.Post(WM_FILLGRID);
     }
   };
-  RunStepsThenLock({hooks.rebuildLaunchMenu, reloadLists, refreshTabs}, hooks.applyLockState);
+  RunStepsThenLock({[&host] { host.RebuildLaunchMenu(); }, reloadLists, refreshTabs}, [&host] { host.ApplyLockState(); });
 }
 
 }  // namespace orbeta

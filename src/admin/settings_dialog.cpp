@@ -9,6 +9,7 @@
 #include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "language/language_list.h"
+#include "language/languages_editor.h"
 #include "ui/message_dialog.h"
 #include "language/text_ids.h"
 #include "platform/codepage.h"
@@ -25,8 +26,7 @@ constexpr int kPagesWithHelp = 5;
 
 }  // namespace
 
-Tfparams::Tfparams(Gtk::Window& owner, SettingsDialogHooks hooks)
-    : ModalDialog(owner), hooks_(std::move(hooks)), model_(SettingsFile) {
+Tfparams::Tfparams(AdminHost& host) : ModalDialog(host.Window()), host_(host), model_(SettingsFile) {
   set_resizable(false);
   set_default_size(738, 544);
   set_title(Caption(text::kConfiguration));
@@ -61,14 +61,12 @@ void Tfparams::BuildFrame() {
   set_default(okBtn_);
   okBtn_.signal_clicked().connect([this] { Guarded([this] { btn_OkClick(); }); });
   cancelBtn_.signal_clicked().connect([this] { Close(ModalResult::Cancel); });
-  helpBtn_.signal_clicked().connect([this] {
-    if (hooks_.showHelp) Guarded([this] { hooks_.showHelp(kDialogHelp); });
-  });
+  helpBtn_.signal_clicked().connect([this] { Guarded([this] { host_.ShowHelp(kDialogHelp); }); });
   signal_key_press_event().connect(
       [this](GdkEventKey* event) {
-        if (event->keyval != GDK_KEY_F1 || !hooks_.showHelp) return false;
+        if (event->keyval != GDK_KEY_F1) return false;
         const int page = pages_.get_current_page();
-        Guarded([&] { hooks_.showHelp(page >= 0 && page < kPagesWithHelp ? kFirstPageHelp + page : kDialogHelp); });
+        Guarded([&] { host_.ShowHelp(page >= 0 && page < kPagesWithHelp ? kFirstPageHelp + page : kDialogHelp); });
         return true;
       },
       false);
@@ -81,7 +79,6 @@ void Tfparams::OnShowModal() {
   Widget("none_whitelist").hide();
   // Hidden groups and fields: bound all the same.
   for (const char* name : {"GBOnlineValidation", "hidden_fields"}) Widget(name).hide();
-  if (!hooks_.editLanguages) Widget("btn_editlng").hide();
 }
 
 Gtk::Widget& Tfparams::Widget(const std::string& name) const {
@@ -143,9 +140,9 @@ void Tfparams::RemoveProgramClick() {
 }
 
 void Tfparams::EditLanguagesClick() {
-  if (!hooks_.editLanguages) return;
   const int before = Settings.Language;
-  hooks_.editLanguages();
+  // The languages editor opens over this dialog, the innermost modal window.
+  EditLanguages(*this, {&host_.DictionaryLoader()});
   if (Settings.Language != before) model_.LanguageInUseMoved(Settings.Language);
   auto& list = WidgetAs<TWsListBox>("SLanguages");
   list.FillLanguages();
@@ -180,26 +177,29 @@ void Tfparams::btn_OkClick() {
       if (saved) dialog.Close(ModalResult::OK);
     }
   } closer{*this};
-  model_.Confirm({[&] {
-                    closer.saved = applied_ = true;
-                    if (hooks_.applySettings) hooks_.applySettings();
-                  },
-                  [&] {
-                    closer.saved = applied_ = true;
-                    if (hooks_.applyLockState) hooks_.applyLockState();
-                  }});
+  // Reaching the host means the file was written.
+  struct SavedThenHost : SettingsApplyHost {
+    AdminHost& host;
+    std::function<void()> saved;
+    SavedThenHost(AdminHost& h, std::function<void()> s) : host(h), saved(std::move(s)) {}
+    void ApplySettings() override { saved(), host.ApplySettings(); }
+    void ApplyLockState() override { saved(), host.ApplyLockState(); }
+    void RebuildLaunchMenu() override { host.RebuildLaunchMenu(); }
+    void Post(std::uint32_t message) override { host.Post(message); }
+  } afterSave{host_, [&] { closer.saved = applied_ = true; }};
+  model_.Confirm(afterSave);
 }
 
-void RunOptionsDialog(Gtk::Window& owner, const OptionsDialogHooks& hooks, std::chrono::milliseconds closeDelay) {
+void RunOptionsDialog(AdminHost& host, std::chrono::milliseconds closeDelay) {
   bool applied = false;
   // The follow-up applies the lock state last, whatever the dialog threw.
   RunStepsThenLock({[&] {
-                      Tfparams dialog(owner, hooks.dialog);
+                      Tfparams dialog(host);
                       dialog.SetCloseDelay(closeDelay);
                       dialog.ShowModal();
                       applied = dialog.Applied();
                     }},
-                   [&] { OptionsFollowUp(applied, {hooks.rebuildLaunchMenu, hooks.post, hooks.dialog.applyLockState}); });
+                   [&] { OptionsFollowUp(applied, host); });
 }
 
 }  // namespace orbeta

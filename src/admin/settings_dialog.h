@@ -13,22 +13,17 @@
 
 #include "admin/bound_widgets.h"
 #include "admin/settings_model.h"
+#include "ui/admin_host.h"
 #include "ui/modal_dialog.h"
 
 namespace orbeta {
-
-struct SettingsDialogHooks {
-  std::function<void()> applySettings;   // the main window's ApplySettings
-  std::function<void()> applyLockState;  // the main window's ApplyLockState
-  std::function<void(int)> showHelp;     // a help topic
-  std::function<void()> editLanguages;   // the languages editor; none: the button is hidden
-};
 
 class Tfparams : public ModalDialog {
  public:
   static constexpr std::chrono::milliseconds kCloseDelay{180000};
 
-  Tfparams(Gtk::Window& owner, SettingsDialogHooks hooks);
+  // Opens over the host's window; OK applies through the host.
+  explicit Tfparams(AdminHost& host);
   ~Tfparams() override;
 
   SettingsModel& Model() { return model_; }
@@ -62,7 +57,7 @@ class Tfparams : public ModalDialog {
   void ApplyEnabling();
   void ShowPrograms();
 
-  SettingsDialogHooks hooks_;
+  AdminHost& host_;
   SettingsModel model_;
   bool applied_ = false;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL};
@@ -74,16 +69,8 @@ class Tfparams : public ModalDialog {
   Glib::RefPtr<Gtk::ListStore> programs_;
 };
 
-// The main window's part of the Options command.
-struct OptionsDialogHooks {
-  SettingsDialogHooks dialog;
-  std::function<void()> rebuildLaunchMenu;
-  std::function<void(std::uint32_t)> post;
-};
-
 // Shows the settings dialog, then rebuilds what its changes need, and applies the lock state
 // whatever failed; a failure is thrown after that.
-void RunOptionsDialog(Gtk::Window& owner, const OptionsDialogHooks& hooks,
-                      std::chrono::milliseconds closeDelay = Tfparams::kCloseDelay);
+void RunOptionsDialog(AdminHost& host, std::chrono::milliseconds closeDelay = Tfparams::kCloseDelay);
 
 }  // namespace orbeta

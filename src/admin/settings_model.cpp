@@ -289,7 +289,7 @@ void SettingsModel::RemoveProgram() {
   Programs().EditCell(currentProgramRow, 1, "");
 }
 
-void SettingsModel::Confirm(const SettingsApplyHooks& hooks) {
+void SettingsModel::Confirm(SettingsApplyHost& host) {
   for (std::size_t i = 0; i < hotKeys.size(); ++i)
     Text("hk" + std::to_string(i + 1) + "ini").SetText(std::to_string(hotKeys[i]));
   ApplyLanguageChoice();
@@ -303,8 +303,8 @@ void SettingsModel::Confirm(const SettingsApplyHooks& hooks) {
        [] {
          if (!Settings.SecurityOff) AdminMode = false;
        },
-       hooks.applySettings},
-      hooks.applyLockState, LockAfter::Failure);
+       [&host] { host.ApplySettings(); }},
+      [&host] { host.ApplyLockState(); }, LockAfter::Failure);
 }
 
 }  // namespace orbeta

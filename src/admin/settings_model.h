@@ -14,6 +14,7 @@
 
 #include "admin/bound_controls.h"
 #include "admin/extension_lists.h"
+#include "admin/settings_apply_host.h"
 
 namespace orbeta {
 
@@ -47,12 +48,6 @@ std::uint16_t HotKeyFieldCode(std::uint16_t virtualKey, bool shift, bool ctrl, b
 // Passwords are the entries' UTF-8; the password dialog takes at most 255 characters of
 // Windows-1252, so a longer one or one it cannot take is refused.
 int PasswordRefusal(const std::string& password, const std::string& confirm);
-
-// What OK asks of the main window once the file is written and read again.
-struct SettingsApplyHooks {
-  std::function<void()> applySettings;   // ApplySettings, which applies the lock state last
-  std::function<void()> applyLockState;  // the lock state alone, after a failure
-};
 
 class SettingsModel {
  public:
@@ -105,9 +100,9 @@ class SettingsModel {
 
   // OK once the passwords passed: writes the hot keys and the language, saves every control
   // in one write, stores the password, reads the settings again, locks unless security is off,
-  // and applies. A failure to write leaves everything as it was and throws; a failure after
-  // it still applies the lock state, then throws.
-  void Confirm(const SettingsApplyHooks& hooks);
+  // and applies through the host. A failure to write leaves everything as it was and throws; a
+  // failure after it still applies the lock state, then throws.
+  void Confirm(SettingsApplyHost& host);
 
  private:
   template <typename T, typename... Args>

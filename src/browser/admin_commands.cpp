@@ -3,7 +3,6 @@
 #include "admin/settings_dialog.h"
 #include "app/window_messages.h"
 #include "language/dictionary.h"
-#include "language/languages_editor.h"
 #include "ui/message_dialog.h"
 #include "language/text_ids.h"
 #include "lists/add_site_dialog.h"
@@ -20,38 +19,18 @@ std::string T(int number) { return Dictionary().GetText(number); }
 
 }  // namespace
 
-AdminCommands::AdminCommands(Gtk::Window& window, AdminCommandHooks hooks) : window_(window), hooks_(std::move(hooks)) {
-  SetIconChooserSource(&window_, hooks_.siteImages);
-  SetKeywordEditorOwner(&window_);
-  SetKeywordEditorHelp(hooks_.showHelp);
-  SetMessageDlgHelpHook(hooks_.showHelp);
-}
+AdminCommands::AdminCommands(AdminHost& host) : host_(host) {}
 
 AdminCommands::~AdminCommands() {
   siteEditor_.reset();
-  SetMessageDlgHelpHook({});
-  SetKeywordEditorHelp({});
-  SetKeywordEditorOwner(nullptr);
-  SetIconChooserSource(nullptr, {});
+  ReleaseKeywordEditor();
 }
 
-void AdminCommands::OptionsClick() {
-  // The languages editor opens over the settings dialog, the innermost modal window.
-  const auto editLanguages = [this] {
-    Gtk::Window* owner = ModalDialog::Innermost();
-    EditLanguages(owner ? *owner : window_, {hooks_.dictionaryLoader});
-  };
-  OptionsDialogHooks hooks{
-      SettingsDialogHooks{hooks_.applySettings, hooks_.applyLockState, hooks_.showHelp, editLanguages},
-      hooks_.rebuildLaunchMenu, hooks_.post};
-  RunOptionsDialog(window_, hooks);
-}
+void AdminCommands::OptionsClick() { RunOptionsDialog(host_); }
 
 TFEdSite& AdminCommands::SiteEditor() {
   if (!siteEditor_) {
-    SiteEditorHooks hooks = DefaultSiteEditorHooks();
-    hooks.help = hooks_.showHelp;
-    siteEditor_ = std::make_unique<TFEdSite>(window_, std::move(hooks));
+    siteEditor_ = std::make_unique<TFEdSite>(host_.Window(), DefaultSiteEditorHooks(host_));
   }
   return *siteEditor_;
 }
@@ -65,39 +44,39 @@ void AdminCommands::EditSite(const std::string& name, int row) {
 // The sites grid shows table rows by their number: any change of rows refills it.
 void AdminCommands::AfterSiteEditor(const SiteEditorResult& result) {
   if (result.rebuild == ListRebuild::CategoryTabs)
-    hooks_.post(WM_BUILDTABS);
+    host_.Post(WM_BUILDTABS);
   else if (result.rebuild == ListRebuild::SitesGrid || result.rowsChanged)
-    hooks_.post(WM_FILLGRID);
+    host_.Post(WM_FILLGRID);
 }
 
 void AdminCommands::EditKeywords() {
   std::string codes, types;
-  PickKeywords(codes, types);
-  if (KeywordsChanged) hooks_.post(WM_BUILDTABS);
+  PickKeywords(host_, codes, types);
+  if (KeywordsChanged) host_.Post(WM_BUILDTABS);
 }
 
 void AdminCommands::ThePageClick() {
   PendingSite.Offered = true;
-  if (!ShowAddSiteDialog(window_, hooks_.showHelp)) return;
+  if (!ShowAddSiteDialog(host_)) return;
   AddSiteRow(PendingSite);
   SiteRowAdded();
-  hooks_.showStatus(T(text::kThePage) + " " + PendingSite.Name + " " + T(text::kAddedToTheList));
+  host_.ShowStatus(T(text::kThePage) + " " + PendingSite.Name + " " + T(text::kAddedToTheList));
 }
 
 // Only a domain not yet in the list is added.
 void AdminCommands::TheDomainClick() {
   PendingSite.Offered = false;
   PendingSite.HomePage.clear();
-  if (!ShowAddSiteDialog(window_, hooks_.showHelp)) return;
+  if (!ShowAddSiteDialog(host_)) return;
   if (FindDomainRow(PendingSite.Domain)) return;
   AddSiteRow(PendingSite);
   SiteRowAdded();
-  hooks_.showStatus(T(text::kTheDomain) + " " + PendingSite.Domain + " " + T(text::kAddedToTheList));
+  host_.ShowStatus(T(text::kTheDomain) + " " + PendingSite.Domain + " " + T(text::kAddedToTheList));
 }
 
 void AdminCommands::SiteRowAdded() {
   SortSiteListForFilter();
-  hooks_.post(WM_FILLGRID);
+  host_.Post(WM_FILLGRID);
 }
 
 void AdminCommands::Translate() {

@@ -1,38 +1,22 @@
 // The administrator's windows as the main window opens them: the settings dialog, the keyword
-// editor from the tabs' menu, the add-site dialog for the page or the domain on screen. It
-// makes the shared editors known to the window at start and releases them at the end, and
-// tells the window, by its posted messages, what the windows changed.
+// editor from the tabs' menu, the add-site dialog for the page or the domain on screen, each
+// given the main window as its AdminHost. It releases the shared editors at the end, and tells
+// the window, by its posted messages, what the windows changed.
 #pragma once
 
-#include <gtkmm.h>
-
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "ui/admin_host.h"
 
 namespace orbeta {
 
 class TFEdSite;
 struct SiteEditorResult;
-class TDictionaryLoader;
-
-// What the administrator's windows ask of the main window.
-struct AdminCommandHooks {
-  std::function<void()> applySettings, applyLockState, rebuildLaunchMenu;
-  std::function<void(std::uint32_t message)> post;
-  std::function<void(int topic)> showHelp;
-  std::function<void(const std::string& text)> showStatus;
-  std::function<std::vector<Glib::RefPtr<Gdk::Pixbuf>>()> siteImages;
-  // The window's dictionary loader, whose language follows the language in use when the
-  // languages editor renumbers it.
-  TDictionaryLoader* dictionaryLoader = nullptr;
-};
 
 class AdminCommands {
  public:
-  AdminCommands(Gtk::Window& window, AdminCommandHooks hooks);
+  explicit AdminCommands(AdminHost& host);
   ~AdminCommands();
   AdminCommands(const AdminCommands&) = delete;
   AdminCommands& operator=(const AdminCommands&) = delete;
@@ -59,8 +43,7 @@ class AdminCommands {
   TFEdSite& SiteEditor();
   void AfterSiteEditor(const SiteEditorResult& result);
 
-  Gtk::Window& window_;
-  AdminCommandHooks hooks_;
+  AdminHost& host_;
   std::unique_ptr<TFEdSite> siteEditor_;  // made on first use, kept for the run
 };
 

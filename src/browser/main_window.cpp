@@ -230,19 +230,6 @@ bool TMainForm::ScreenSaverRequest() {
 bool TMainForm::MonitorPowerRequest() { return DropsSystemCommand(Settings, AdminMode, SystemCommand::kMonitorPower); }
 
 // What the administrator's windows ask of the window.
-AdminCommandHooks TMainForm::AdminHooks() {
-  AdminCommandHooks hooks;
-  hooks.applySettings = [this] { ApplySettings(); };
-  hooks.applyLockState = [this] { ApplyLockState(); };
-  hooks.rebuildLaunchMenu = [this] { RebuildLaunchMenu(); };
-  hooks.post = [this](std::uint32_t message) { Post(message); };
-  hooks.showHelp = [this](int topic) { ShowHelp(topic); };
-  hooks.showStatus = [this](const std::string& text) { SetStatusText(text, false); };
-  hooks.siteImages = [this] { return siteImages_; };
-  hooks.dictionaryLoader = &dico_;
-  return hooks;
-}
-
 // What the keys and the logo's gestures ask of the window.
 KioskKeyHooks TMainForm::KeyHooks() {
   KioskKeyHooks hooks;

@@ -46,6 +46,7 @@ class TMainForm : public Gtk::Window,
                   public ValidationStatus,
                   public SettingsHost,
                   public PopupHost,
+                  public AdminHost,
                   public browser::InputFilterTarget {
  public:
   // Builds the widgets and connects their signals; KioskApp starts the kiosk in the window.
@@ -53,7 +54,7 @@ class TMainForm : public Gtk::Window,
   ~TMainForm() override;
 
   // ---- Start-up, in KioskApp's order ----
-  TDictionaryLoader& DictionaryLoader() { return dico_; }
+  TDictionaryLoader& DictionaryLoader() override { return dico_; }
   void CreateDesktopLock();
   void LoadImages();
   void LoadColumnWidths() { sitesPanel_.LoadColumnWidths(); }
@@ -65,13 +66,13 @@ class TMainForm : public Gtk::Window,
   void RunLauncherLink(const std::string& url) override;
   void NavigateTo();
   void CloseAllPopups() { popups_.CloseAll(); }
-  void RebuildLaunchMenu() { menu_.RebuildLaunchMenu(); }
+  void RebuildLaunchMenu() override { menu_.RebuildLaunchMenu(); }
   void ShowUserMessage(const std::string& text) { printNotice_.ShowUserMessage(text); }
   void HideUserMessage() { printNotice_.HideUserMessage(); }
-  void Post(std::uint32_t message) { queue_.Post(message); }
-  void ApplySettings();
+  void Post(std::uint32_t message) override { queue_.Post(message); }
+  void ApplySettings() override;
   void ApplyInterfaceTexts();
-  void ApplyLockState();
+  void ApplyLockState() override;
   // The administrator password dialog, then the lock state that follows from it.
   void passwordClick();
   // The settings dialog, then what its changes need rebuilt.
@@ -123,7 +124,7 @@ class TMainForm : public Gtk::Window,
   void AutoNavigate() { AutoNavigateClick(); }
 
   // The help page of a topic, shown only while security is off.
-  void ShowHelp(int topic);
+  void ShowHelp(int topic) override;
   Gtk::Window* HelpWindow() { return help_.get(); }
 
   std::string PendingUrl;
@@ -159,6 +160,11 @@ class TMainForm : public Gtk::Window,
   browser::WebEngine& MainBrowser() override { return wb_; }
   NavigationContext& PopupNavigationContext() override { return *this; }
 
+  // AdminHost
+  Gtk::Window& Window() override { return *this; }
+  void ShowStatus(const std::string& text) override { SetStatusText(text, false); }
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>> SiteImages() override { return siteImages_; }
+
   // SettingsHost
   void RequestQuit(const std::string& missingFile) override;
   void ConfigureReturnHomeTimer(std::int32_t intervalMs, bool enabled) override {
@@ -172,7 +178,6 @@ class TMainForm : public Gtk::Window,
   SitesPanelHooks PanelHooks();
   KioskTimerHooks TimerHooks();
   KioskKeyHooks KeyHooks();
-  AdminCommandHooks AdminHooks();
   void ConnectBrowser();
 
   void OnMessage(const PostedMessage& message);
@@ -213,7 +218,7 @@ class TMainForm : public Gtk::Window,
   // Timers (stopped at creation).
   KioskTimers timers_{TimerHooks()};
   KioskKeys keys_{KeyHooks()};
-  AdminCommands admin_{*this, AdminHooks()};  // the administrator's windows
+  AdminCommands admin_{*this};  // the administrator's windows
   DemoScreenshot screenshot_{*this, [this] { Post(WM_CLOSEMAIN); }};
 
   PopupManager popups_{popupLayer_, wb_, *this};

@@ -33,7 +33,7 @@ void SetDialogColour(Gtk::Window& window) {
 
 }  // namespace
 
-TFAddSite::TFAddSite(Gtk::Window& owner, Hooks hooks) : ModalDialog(owner), hooks_(std::move(hooks)) {
+TFAddSite::TFAddSite(AdminHost& host, Hooks hooks) : ModalDialog(host.Window()), host_(host), hooks_(std::move(hooks)) {
   set_title(Text(kCaption));
   set_resizable(false);
   set_border_width(10);
@@ -54,7 +54,7 @@ TFAddSite::TFAddSite(Gtk::Window& owner, Hooks hooks) : ModalDialog(owner), hook
   btnAdd_.signal_clicked().connect([this] { Guarded([this] { AddClick(); }); });
   btnCancel_.signal_clicked().connect([this] { Close(ModalResult::Cancel); });
   btnHelp_.signal_clicked().connect([this] {
-    if (hooks_.help) Guarded([this] { hooks_.help(kHelpTopic); });
+    Guarded([this] { host_.ShowHelp(kHelpTopic); });
   });
   Layout();
 }
@@ -108,7 +108,7 @@ void TFAddSite::Layout() {
 void TFAddSite::GetTypeClick() {
   std::string codes = codes_;
   std::string types = types_;
-  const bool picked = hooks_.pickKeywords ? hooks_.pickKeywords(codes, types) : PickKeywords(codes, types);
+  const bool picked = hooks_.pickKeywords ? hooks_.pickKeywords(codes, types) : PickKeywords(host_, codes, types);
   if (!picked) return;
   codes_ = std::move(codes);
   types_ = std::move(types);
@@ -126,8 +126,8 @@ void TFAddSite::AddClick() {
   Close(ModalResult::OK);
 }
 
-bool ShowAddSiteDialog(Gtk::Window& owner, std::function<void(int topic)> help) {
-  TFAddSite dialog(owner, {.help = std::move(help), .pickKeywords = {}});
+bool ShowAddSiteDialog(AdminHost& host) {
+  TFAddSite dialog(host);
   return dialog.ShowModal() == ModalResult::OK;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/admin_host.h"
 #include "ui/modal_dialog.h"
 
 namespace orbeta {
@@ -21,12 +22,12 @@ class TFAddSite : public ModalDialog {
   static constexpr int kHelpTopic = 100;
 
   struct Hooks {
-    std::function<void(int topic)> help;
     // Chooses keywords as PickKeywords does (true: the two were replaced); empty: PickKeywords.
     std::function<bool(std::string& codes, std::string& types)> pickKeywords;
   };
 
-  explicit TFAddSite(Gtk::Window& owner, Hooks hooks = {});
+  // Opens over the host's window, which gives its help.
+  explicit TFAddSite(AdminHost& host, Hooks hooks = {});
 
   // The keyword codes chosen so far (Windows-1252, as the site list keeps them).
   const std::string& Codes() const { return codes_; }
@@ -47,6 +48,7 @@ class TFAddSite : public ModalDialog {
   void GetTypeClick();
   void AddClick();
 
+  AdminHost& host_;
   Hooks hooks_;
   std::string codes_;
   std::string types_;
@@ -71,7 +73,7 @@ class TFAddSite : public ModalDialog {
   Gtk::Button btnHelp_;
 };
 
-// Shows the dialog over `owner` (the main window) for PendingSite; true when Add was pressed.
-bool ShowAddSiteDialog(Gtk::Window& owner, std::function<void(int topic)> help);
+// Shows the dialog over the host's window for PendingSite; true when Add was pressed.
+bool ShowAddSiteDialog(AdminHost& host);
 
 }  // namespace orbeta

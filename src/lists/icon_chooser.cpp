@@ -10,27 +10,7 @@ namespace {
 
 constexpr int kCaption = 231;
 
-struct ChooserSource {
-  Gtk::Window* owner = nullptr;
-  SiteImagesSource images;
-  std::function<int(int)> hook;
-};
-
-ChooserSource& Source() {
-  static ChooserSource source;
-  return source;
-}
-
 }  // namespace
-
-void SetIconChooserSource(Gtk::Window* owner, SiteImagesSource images) {
-  Source().owner = owner;
-  Source().images = std::move(images);
-}
-
-SiteImageList SiteImages() { return Source().images ? Source().images() : SiteImageList{}; }
-
-void SetIconChooserHook(std::function<int(int current)> hook) { Source().hook = std::move(hook); }
 
 TFGetPicto::TFGetPicto(Gtk::Window& owner, const SiteImageList& images, int current)
     : ModalDialog(owner), current_(current), chosen_(current) {
@@ -98,10 +78,8 @@ void TFGetPicto::ItemActivated(const Gtk::TreeModel::Path& path) {
   Close(ModalResult::OK);
 }
 
-int ChooseIcon(int current) {
-  if (Source().hook) return Source().hook(current);
-  if (!Source().owner) return current;
-  TFGetPicto chooser(*Source().owner, SiteImages(), current);
+int ChooseIcon(AdminHost& host, int current) {
+  TFGetPicto chooser(host.Window(), host.SiteImages(), current);
   return chooser.ShowModal() == ModalResult::OK ? chooser.Chosen() : current;
 }
 

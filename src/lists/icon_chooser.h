@@ -1,11 +1,6 @@
 // The icon chooser (TFGetPicto): the site pictures from the blank icon on, in an icon view, for
 // the site editor's icon column and the keyword editor's icon column.
-//
-// The pictures are the main window's site pictures ("Picto"), which change with the settings;
-// the main window hands over a source that gives them as they are now:
-//   SetIconChooserSource(this, [this] { return siteImages_; });   // once, when it is built
-//   SetIconChooserSource(nullptr, {});                               // when it goes
-// Without an owner, ChooseIcon shows nothing and keeps the number.
+// The pictures are the host's site pictures ("Picto") as they are when the chooser opens.
 #pragma once
 
 #include <gtkmm.h>
@@ -13,18 +8,12 @@
 #include <functional>
 #include <vector>
 
+#include "ui/admin_host.h"
 #include "ui/modal_dialog.h"
 
 namespace orbeta {
 
 using SiteImageList = std::vector<Glib::RefPtr<Gdk::Pixbuf>>;
-using SiteImagesSource = std::function<SiteImageList()>;
-
-// The window the chooser (and the keyword editor) is centred on, and the source of the site
-// pictures.
-void SetIconChooserSource(Gtk::Window* owner, SiteImagesSource images);
-// The site pictures as the source gives them now; none without a source.
-SiteImageList SiteImages();
 
 class TFGetPicto : public ModalDialog {
  public:
@@ -69,10 +58,8 @@ class TFGetPicto : public ModalDialog {
   Gtk::Button cancelBtn_;
 };
 
-// Shows the chooser on `current` and gives the chosen number: `current` after Cancel.
-int ChooseIcon(int current);
-
-// Replaces the window (tests); an empty hook brings it back.
-void SetIconChooserHook(std::function<int(int current)> hook);
+// Shows the chooser over the host's window on `current` and gives the chosen number: `current`
+// after Cancel.
+int ChooseIcon(AdminHost& host, int current);
 
 }  // namespace orbeta

@@ -54,7 +54,7 @@ void SetUpButton(Gtk::Button& button, Gtk::ButtonBox& bar, std::function<void()>
 
 }  // namespace
 
-TFGetKey::TFGetKey(Gtk::Window& owner) : ModalDialog(owner) {
+TFGetKey::TFGetKey(AdminHost& host) : ModalDialog(host.Window()), host_(host) {
   set_type_hint(Gdk::WINDOW_TYPE_HINT_UTILITY);
   set_resizable(true);
   set_default_size(320, 420);
@@ -69,9 +69,7 @@ TFGetKey::TFGetKey(Gtk::Window& owner) : ModalDialog(owner) {
   buttonBar_.set_spacing(6);
   SetUpButton(btnOk_, buttonBar_, [this] { OkClick(); });
   SetUpButton(btnCancel_, buttonBar_, [this] { Close(ModalResult::Cancel); });
-  SetUpButton(btnHelp_, buttonBar_, [this] {
-    if (help_) help_(kHelpTopic);
-  });
+  SetUpButton(btnHelp_, buttonBar_, [this] { host_.ShowHelp(kHelpTopic); });
 
   body_.set_spacing(6);
   body_.pack_start(ks_, true, true);
@@ -79,7 +77,7 @@ TFGetKey::TFGetKey(Gtk::Window& owner) : ModalDialog(owner) {
   body_.pack_start(buttonBar_, false, false);
   add(body_);
   body_.show_all();
-  picker_.SetIconChooser(ChooseIcon);
+  picker_.SetIconChooser([this](int current) { return ChooseIcon(host_, current); });
   Translate();
 }
 
@@ -153,7 +151,7 @@ bool TFGetKey::Pick(std::string& codes, std::string& types) {
 // The list as Show left it, with the pictures the main window has now.
 void TFGetKey::ShowList() {
   cellEdited_ = false;
-  ks_.SetImages(SiteImages());
+  ks_.SetImages(host_.SiteImages());
   ks_.Refresh();
   ks_.View().get_selection()->unselect_all();
   if (picker_.FirstChosenRow() >= 1) ks_.SelectRow(picker_.FirstChosenRow(), K::Word);
@@ -210,10 +208,9 @@ void TFGetKey::OkClick() {
 namespace {
 
 struct EditorInstance {
-  Gtk::Window* owner = nullptr;
   std::unique_ptr<TFGetKey> editor;
-  Gtk::Window* editorOwner = nullptr;  // the owner the editor was made for
-  std::function<void(int)> help;
+  AdminHost* host = nullptr;  // the host the editor was made for
+  bool released = false;      // the host went while the editor was open
 };
 
 EditorInstance& Instance() {
@@ -223,36 +220,28 @@ EditorInstance& Instance() {
 
 }  // namespace
 
-void SetKeywordEditorOwner(Gtk::Window* owner) {
+void ReleaseKeywordEditor() {
   EditorInstance& instance = Instance();
-  if (instance.owner == owner) return;
-  instance.owner = owner;
   if (!instance.editor) return;
   // An open editor is released by PickKeywords once its loop has returned.
   if (instance.editor->IsOpen()) {
+    instance.released = true;
     instance.editor->Close(ModalResult::Cancel);
   } else {
     instance.editor.reset();
   }
 }
 
-void SetKeywordEditorHelp(std::function<void(int topic)> help) {
-  Instance().help = help;
-  if (Instance().editor) Instance().editor->SetHelp(std::move(help));
-}
-
-bool PickKeywords(std::string& codes, std::string& types) {
+bool PickKeywords(AdminHost& host, std::string& codes, std::string& types) {
   EditorInstance& instance = Instance();
-  if (!instance.owner) return false;
-  if (!instance.editor) {
-    instance.editor = std::make_unique<TFGetKey>(*instance.owner);
-    instance.editorOwner = instance.owner;
-    instance.editor->SetHelp(instance.help);
+  if (instance.editor && instance.editor->IsOpen()) return false;
+  if (!instance.editor || instance.host != &host) {
+    instance.editor = std::make_unique<TFGetKey>(host);
+    instance.host = &host;
   }
-  TFGetKey& editor = *instance.editor;
-  if (editor.IsOpen()) return false;
-  const bool ok = editor.Pick(codes, types);
-  if (instance.owner != instance.editorOwner) instance.editor.reset();
+  instance.released = false;
+  const bool ok = instance.editor->Pick(codes, types);
+  if (instance.released) instance.editor.reset();
   return ok;
 }
 

@@ -1,12 +1,10 @@
 // The keyword editor (TFGetKey): one window, made on first use and kept for the whole run, that
 // edits the keyword list and is the picker through which a site's keywords are chosen.
 //
-// The main window makes it possible and ends it:
-//   SetKeywordEditorOwner(this);                       // once built: the window it is centred on
-//   SetKeywordEditorHelp([this](int topic) { ShowHelp(topic); });
-//   SetKeywordEditorOwner(nullptr);                    // when it goes: the editor is released
 // Its callers (the site editor's types column, the add-site dialog's "...", the tab bar's menu)
-// call PickKeywords; the main window's translation calls TranslateKeywordEditor.
+// call PickKeywords with the administration host, over whose window the editor opens; the
+// main window's translation calls TranslateKeywordEditor, and ReleaseKeywordEditor when the
+// host goes.
 #pragma once
 
 #include <gtkmm.h>
@@ -14,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/admin_host.h"
 #include "ui/modal_dialog.h"
 #include "ui/grid_widget.h"
 #include "lists/keyword_picker.h"
@@ -24,7 +23,7 @@ class TFGetKey : public ModalDialog {
  public:
   static constexpr int kHelpTopic = 40;
 
-  explicit TFGetKey(Gtk::Window& owner);
+  explicit TFGetKey(AdminHost& host);
 
   // Shows the window modally with the keywords of `codes` chosen. OK: gives true and replaces
   // both with the keywords chosen then (SelectedKeywords). Cancel or the window closed: gives
@@ -32,7 +31,6 @@ class TFGetKey : public ModalDialog {
   bool Pick(std::string& codes, std::string& types);
   // Captions and, when the list has keywords with other titles, the list's titles.
   void Translate();
-  void SetHelp(std::function<void(int topic)> help) { help_ = std::move(help); }
 
   GridWidget& KS() { return ks_; }
   KeywordPicker& Picker() { return picker_; }
@@ -56,7 +54,7 @@ class TFGetKey : public ModalDialog {
   KeywordPicker picker_;
   KeywordSelection selection_;
   bool cellEdited_ = false;
-  std::function<void(int topic)> help_;
+  AdminHost& host_;
 
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL};
   GridWidget ks_;
@@ -69,13 +67,11 @@ class TFGetKey : public ModalDialog {
   Gtk::Button btnHelp_;
 };
 
-// The window the editor is centred on; null releases the editor (once it is closed).
-void SetKeywordEditorOwner(Gtk::Window* owner);
-// The help command of the editor's Help button.
-void SetKeywordEditorHelp(std::function<void(int topic)> help);
-// Shows the keyword editor as the picker (see TFGetKey::Pick). False without an owner, or
+// Shows the keyword editor over the host's window as the picker (see TFGetKey::Pick). False
 // while the editor is already open.
-bool PickKeywords(std::string& codes, std::string& types);
+bool PickKeywords(AdminHost& host, std::string& codes, std::string& types);
+// The host goes: an open editor is cancelled, and the editor is released once it is closed.
+void ReleaseKeywordEditor();
 // Retranslates the editor when it has been made.
 void TranslateKeywordEditor();
 // The editor, null until the first PickKeywords (for tests).

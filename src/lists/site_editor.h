@@ -27,7 +27,7 @@ namespace orbeta {
 
 // What the editor asks of the program around it. Texts given to the boxes are dictionary texts
 // (Windows-1252). DefaultSiteEditorHooks gives the program's own boxes, dialogs, picker and
-// chooser, the list's print dialog and the printer set-up; the caller adds help.
+// chooser, the list's print dialog and the printer set-up, and the host's help and pictures.
 struct SiteEditorHooks {
   // A confirmation box: Yes and No, and Cancel when asked for.
   std::function<EditorAnswer(const std::string& text, bool withCancel)> confirm;
@@ -48,7 +48,8 @@ struct SiteEditorHooks {
   std::function<std::vector<Glib::RefPtr<Gdk::Pixbuf>>()> siteImages;
 };
 
-SiteEditorHooks DefaultSiteEditorHooks();
+class AdminHost;
+SiteEditorHooks DefaultSiteEditorHooks(AdminHost& host);
 
 // What a showing of the editor leaves for the main window.
 struct SiteEditorResult {

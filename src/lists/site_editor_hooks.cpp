@@ -9,7 +9,7 @@
 
 namespace orbeta {
 
-SiteEditorHooks DefaultSiteEditorHooks() {
+SiteEditorHooks DefaultSiteEditorHooks(AdminHost& host) {
   SiteEditorHooks hooks;
   hooks.confirm = [](const std::string& text, bool withCancel) {
     const unsigned buttons = mbYes | mbNo | (withCancel ? mbCancel : 0u);
@@ -25,16 +25,17 @@ SiteEditorHooks DefaultSiteEditorHooks() {
   hooks.inform = [](const std::string& text) { TranslatedMessageDlg(text, MsgDlgType::Information, mbOK); };
   hooks.chooseOpenFile = ChooseOpenFile;
   hooks.chooseSaveFile = ChooseSaveFile;
-  hooks.pickKeywords = [](const std::string& codes, const std::string& types) -> std::optional<KeywordSelection> {
+  hooks.pickKeywords = [&host](const std::string& codes, const std::string& types) -> std::optional<KeywordSelection> {
     KeywordSelection picked{codes, types};
-    if (!PickKeywords(picked.codes, picked.types)) return std::nullopt;
+    if (!PickKeywords(host, picked.codes, picked.types)) return std::nullopt;
     return picked;
   };
-  hooks.chooseIcon = ChooseIcon;
+  hooks.chooseIcon = [&host](int icon) { return ChooseIcon(host, icon); };
   hooks.printerSetup = [] { ChoosePrinter(); };
   // The print dialog stands over the editor, the innermost modal window.
   hooks.print = [] { ShowSiteListPrintDialog(MessageBoxOwner()); };
-  hooks.siteImages = SiteImages;
+  hooks.siteImages = [&host] { return host.SiteImages(); };
+  hooks.help = [&host](int topic) { host.ShowHelp(topic); };
   return hooks;
 }
 

@@ -5,15 +5,11 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "ui/admin_host.h"
 #include "ui/captions.h"
 
 namespace orbeta {
 namespace {
-
-std::function<void(int)>& HelpHook() {
-  static std::function<void(int)> hook;
-  return hook;
-}
 
 struct ButtonResult {
   MsgDlgButton button;
@@ -42,8 +38,6 @@ constexpr std::pair<MsgDlgType, const char*> kIcons[] = {
 
 }  // namespace
 
-void SetMessageDlgHelpHook(std::function<void(int)> hook) { HelpHook() = std::move(hook); }
-
 Gtk::Window& MessageBoxOwner() {
   if (ModalDialog* innermost = ModalDialog::Innermost()) return *innermost;
   std::vector<Gtk::Window*> shown;
@@ -59,8 +53,8 @@ Gtk::Window& MessageBoxOwner() {
 }
 
 TMessageBox::TMessageBox(Gtk::Window& owner, const Glib::ustring& text, MsgDlgType type, unsigned buttons,
-                         int helpContext)
-    : ModalDialog(owner), owner_(owner), buttons_(buttons), helpContext_(helpContext) {
+                         MessageHelp help)
+    : ModalDialog(owner), owner_(owner), buttons_(buttons), help_(help) {
   set_title(Cp1252ToUtf8(MessageBoxTitle(type)));
   set_resizable(false);
   set_border_width(12);
@@ -141,8 +135,8 @@ void TMessageBox::ApplyPlace() {
 void TMessageBox::Press(MsgDlgButton button) {
   if (button != mbHelp) {
     Finish(ResultOf(button));
-  } else if (HelpHook()) {
-    HelpHook()(helpContext_);
+  } else if (help_.host) {
+    help_.host->ShowHelp(help_.context);
   }
 }
 
@@ -166,9 +160,9 @@ bool TMessageBox::OnKeyPress(GdkEventKey* event) {
   return true;
 }
 
-ModalResult TranslatedMessageDlg(const std::string& text, MsgDlgType type, unsigned buttons, int helpContext, int top,
+ModalResult TranslatedMessageDlg(const std::string& text, MsgDlgType type, unsigned buttons, MessageHelp help, int top,
                                  int left) {
-  TMessageBox box(MessageBoxOwner(), Cp1252ToUtf8(text), type, buttons, helpContext);
+  TMessageBox box(MessageBoxOwner(), Cp1252ToUtf8(text), type, buttons, help);
   box.Place(top, left);
   return box.ShowModal();
 }

@@ -14,15 +14,20 @@
 
 namespace orbeta {
 
-// What a box's Help button runs, with the box's help context; the box stays open. Empty: the
-// button does nothing.
-void SetMessageDlgHelpHook(std::function<void(int helpContext)> hook);
+class AdminHost;
+
+// What a box's Help button shows: the host's help on `context`; the box stays open. Without a
+// host the button does nothing.
+struct MessageHelp {
+  AdminHost* host = nullptr;
+  int context = 0;
+};
 
 // Shows `text` (Windows-1252) in a box of `type` with the set of `buttons` (a sum of
 // MsgDlgButton) and gives the result of the button pressed. Escape and the window's close
 // button give Cancel, else No, else OK, when the set has one of them, otherwise Cancel. The box
 // is centred over its owner; `top` and `left`, when not -1, place it on the screen instead.
-ModalResult TranslatedMessageDlg(const std::string& text, MsgDlgType type, unsigned buttons, int helpContext = 0,
+ModalResult TranslatedMessageDlg(const std::string& text, MsgDlgType type, unsigned buttons, MessageHelp help = {},
                                  int top = -1, int left = -1);
 
 // The window a box stands over: the innermost open modal window, else the window that has the
@@ -34,7 +39,7 @@ Gtk::Window& MessageBoxOwner();
 class TMessageBox : public ModalDialog {
  public:
   // `text` is UTF-8.
-  TMessageBox(Gtk::Window& owner, const Glib::ustring& text, MsgDlgType type, unsigned buttons, int helpContext = 0);
+  TMessageBox(Gtk::Window& owner, const Glib::ustring& text, MsgDlgType type, unsigned buttons, MessageHelp help = {});
   ~TMessageBox() override;
 
   Glib::ustring Text() const { return text_.get_text(); }
@@ -66,7 +71,7 @@ class TMessageBox : public ModalDialog {
 
   Gtk::Window& owner_;
   unsigned buttons_;
-  int helpContext_;
+  MessageHelp help_;
   int top_ = -1;
   int left_ = -1;
   Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL, 12};

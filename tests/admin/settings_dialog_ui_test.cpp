@@ -17,6 +17,7 @@
 #include "language/text_ids.h"
 #include "navigation/url_analysis.h"
 #include "platform/codepage.h"
+#include "support/fake_admin_host.h"
 #include "support/message_boxes.h"
 #include "support/test_support.h"
 #include "support/ui_pump.h"
@@ -49,12 +50,13 @@ class SettingsDialogTest : public ::testing::Test {
     ReadSettings(SettingsFile);
   }
   // Opens the dialog, runs `steps` once it shows, and gives how it closed.
-  ModalResult Run(const std::function<void(Tfparams&)>& steps, SettingsDialogHooks hooks = {}) {
-    Tfparams dialog(owner_, std::move(hooks));
+  ModalResult Run(const std::function<void(Tfparams&)>& steps) {
+    Tfparams dialog(host_);
     Glib::signal_idle().connect_once([&] { steps(dialog); });
     return dialog.ShowModal();
   }
   Gtk::Window owner_;
+  test::FakeAdminHost host_{owner_};
   test::TempDir dir_;
   test::ScopedEnv registry_{"ORBETA_REGISTRY", dir_.path()};
   std::vector<std::string> boxes_;
@@ -68,14 +70,14 @@ class SettingsDialogTest : public ::testing::Test {
 
 TEST_F(SettingsDialogTest, UncheckedPrintBoxIsWrittenAndApplied) {
   int applied = 0;
+  host_.settings.onApplySettings = [&] { ++applied; };
   const ModalResult result = Run(
       [](Tfparams& d) {
         EXPECT_EQ(d.Pages().get_n_pages(), 7);
         d.WidgetAs<Gtk::CheckButton>("IniPrint").set_active(false);
         d.WidgetAs<Gtk::Entry>("blank").set_text("http://home/\nsecond line");
         d.btn_OkClick();
-      },
-      {[&] { ++applied; }, {}, {}, {}});
+      });
   EXPECT_EQ(result, ModalResult::OK);
   EXPECT_EQ(IniFile(SettingsFile).Read("Navigator Params", "Can Print"), "0");
   EXPECT_FALSE(Settings.CanPrint);
@@ -111,7 +113,7 @@ TEST_F(SettingsDialogTest, RefusedPasswordsWriteNothing) {
 
 TEST_F(SettingsDialogTest, ClosesByItselfWithoutSaving) {
   const std::string before = ReadFile(SettingsFile);
-  Tfparams dialog(owner_, {});
+  Tfparams dialog(host_);
   dialog.SetCloseDelay(300ms);
   // The change comes first thing in the dialog's loop, well before its close delay.
   bool changed = false;
@@ -157,10 +159,10 @@ TEST_F(SettingsDialogTest, ProgramsAreAddedAndACommaIsRefused) {
 
 TEST_F(SettingsDialogTest, FailingApplyStillLocksAndFollowUpRuns) {
   int locked = 0, menus = 0;
-  std::vector<std::uint32_t> posted;
-  OptionsDialogHooks hooks{{[] { throw std::runtime_error("not a picture"); }, [&] { ++locked; }, {}, {}},
-                           [&] { ++menus; },
-                           [&](std::uint32_t message) { posted.push_back(message); }};
+  host_.settings.onApplySettings = [] { throw std::runtime_error("not a picture"); };
+  host_.settings.onApplyLockState = [&] { ++locked; };
+  host_.settings.onRebuildLaunchMenu = [&] { ++menus; };
+  const std::vector<std::uint32_t>& posted = host_.settings.posted;
   bool failed = false;
   Glib::signal_idle().connect_once([&failed] {
     for (Gtk::Window* window : Gtk::Window::list_toplevels())
@@ -170,7 +172,7 @@ TEST_F(SettingsDialogTest, FailingApplyStillLocksAndFollowUpRuns) {
           failed = true;
         }
   });
-  RunOptionsDialog(owner_, hooks);
+  RunOptionsDialog(host_);
   EXPECT_TRUE(failed);
   EXPECT_FALSE(AdminMode);
   EXPECT_GE(locked, 1);

@@ -10,6 +10,7 @@
 #include "app/shared_state.h"
 #include "app/window_messages.h"
 #include "lists/list_state.h"
+#include "support/fake_settings_apply_host.h"
 #include "support/test_support.h"
 
 namespace orbeta {
@@ -38,11 +39,12 @@ class SettingsModelTest : public ::testing::Test {
   Report ConfirmUnchanged() {
     SettingsModel model(SettingsFile);
     model.Load();
-    model.Confirm({});
+    model.Confirm(host_);
     return DescribeSettings(Settings);
   }
   TempDir dir_;
   ScopedEnv registry_{"ORBETA_REGISTRY", dir_.path()};
+  test::FakeSettingsApplyHost host_;
 };
 
 TEST_F(SettingsModelTest, OkWithoutChangesKeepsWhatTheKioskUses) {
@@ -149,7 +151,9 @@ TEST_F(SettingsModelTest, ConfirmWritesReloadsLocksAndApplies) {
   model.hotKeys[0] = HotKeyFieldCode(0x72, false, true, false);  // Ctrl+F3 gives F3 alone
   model.password = model.confirm = "abc";
   int applied = 0;
-  model.Confirm({[&] { ++applied; }, {}});
+  test::FakeSettingsApplyHost host;
+  host.onApplySettings = [&] { ++applied; };
+  model.Confirm(host);
   EXPECT_EQ(IniFile(SettingsFile).Read("Navigator Params", "Can Print"), "0");
   EXPECT_FALSE(Settings.CanPrint);
   EXPECT_EQ(Settings.LinkHotKeys[0], 114);
@@ -163,8 +167,10 @@ TEST_F(SettingsModelTest, ConfirmWritesReloadsLocksAndApplies) {
   int locked = 0;
   SettingsModel again(SettingsFile);
   again.Load();
-  EXPECT_THROW(again.Confirm({[] { throw std::runtime_error("not a picture"); }, [&] { ++locked; }}),
-               std::runtime_error);
+  test::FakeSettingsApplyHost failing;
+  failing.onApplySettings = [] { throw std::runtime_error("not a picture"); };
+  failing.onApplyLockState = [&] { ++locked; };
+  EXPECT_THROW(again.Confirm(failing), std::runtime_error);
   EXPECT_FALSE(AdminMode);
   EXPECT_EQ(locked, 1);
 }
@@ -174,7 +180,7 @@ TEST_F(SettingsModelTest, LanguageChoiceCountsAtOk) {
   SettingsModel model(SettingsFile);
   model.Load();
   model.chosenLanguage = 3;
-  model.Confirm({});
+  model.Confirm(host_);
   EXPECT_EQ(IniFile(SettingsFile).Read("Language", "Language"), "3");
   EXPECT_EQ(IniFile(SettingsFile).Read("Language", "CurrentLanguage"), "3");
 
@@ -185,7 +191,7 @@ TEST_F(SettingsModelTest, LanguageChoiceCountsAtOk) {
   moved.chosenLanguage = 1;
   Settings.Language = 2;
   moved.LanguageInUseMoved(2);
-  moved.Confirm({});
+  moved.Confirm(host_);
   EXPECT_EQ(IniFile(SettingsFile).Read("Language", "Language"), "2");
   EXPECT_EQ(IniFile(SettingsFile).Read("Language", "CurrentLanguage"), "2");
 }
@@ -214,7 +220,7 @@ TEST_F(SettingsModelTest, ProgramListAddsAndRemoves) {
   EXPECT_EQ(model.currentProgramRow, 8);
   model.RemoveProgram();
   model.password = model.confirm = "x";
-  model.Confirm({});
+  model.Confirm(host_);
   EXPECT_EQ(Settings.LaunchList[0].Name, "Calc");
   EXPECT_EQ(Settings.LaunchList[0].Path, "/usr/bin/xcalc");
   EXPECT_EQ(Settings.LaunchList[1].Name, "");
@@ -254,14 +260,14 @@ TEST_F(SettingsModelTest, ExtensionsAreACopyUntilOk) {
   model.Load();
   model.SetExtensions(editor.Lists());
   model.password = model.confirm = "x";
-  model.Confirm({});
+  model.Confirm(host_);
   EXPECT_EQ(Settings.AvailableExt, (std::vector<std::string>{".txt", ".pdf"}));
   EXPECT_EQ(Settings.ForbiddenExt, std::vector<std::string>{".sh"});
   SettingsModel empty(SettingsFile);
   empty.Load();
   empty.SetExtensions({});
   empty.password = empty.confirm = "x";
-  empty.Confirm({});
+  empty.Confirm(host_);
   EXPECT_EQ(IniFile(SettingsFile).Read("Security", "AvailableExtCount"), "0");
   EXPECT_TRUE(Settings.AvailableExt.empty());
 }
@@ -281,17 +287,21 @@ TEST_F(SettingsModelTest, FollowUpReloadsOrRefillsAndAlwaysLocks) {
     ListFilesChanged = false;
     KeywordsChanged = c.keywords;
     SitesChanged = c.sites;
-    std::vector<std::uint32_t> posted;
     int menus = 0, locks = 0;
-    OptionsFollowUp(c.applied, {[&] { ++menus; }, [&](std::uint32_t m) { posted.push_back(m); }, [&] { ++locks; }});
+    test::FakeSettingsApplyHost host;
+    host.onRebuildLaunchMenu = [&] { ++menus; };
+    host.onApplyLockState = [&] { ++locks; };
+    OptionsFollowUp(c.applied, host);
+    const std::vector<std::uint32_t>& posted = host.posted;
     EXPECT_EQ(posted, c.posted);
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(locks, 1);
   }
   int locks = 0;
-  EXPECT_THROW(
-      OptionsFollowUp(false, {[] { throw std::runtime_error("menu"); }, [](std::uint32_t) {}, [&] { ++locks; }}),
-      std::runtime_error);
+  test::FakeSettingsApplyHost failing;
+  failing.onRebuildLaunchMenu = [] { throw std::runtime_error("menu"); };
+  failing.onApplyLockState = [&] { ++locks; };
+  EXPECT_THROW(OptionsFollowUp(false, failing), std::runtime_error);
   EXPECT_EQ(locks, 1);
 }
 

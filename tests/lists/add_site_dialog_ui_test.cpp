@@ -14,6 +14,7 @@
 #include "language/dictionary.h"
 #include "lists/site_list.h"
 
+#include "support/fake_admin_host.h"
 #include "support/ui_pump.h"
 
 namespace orbeta {
@@ -55,8 +56,7 @@ class AddSiteDialogTest : public testing::Test {
   }
 
   TFAddSite::Hooks Hooks() {
-    return {.help = [this](int topic) { helpTopics_.push_back(topic); },
-            .pickKeywords =
+    return {.pickKeywords =
                 [this](std::string& codes, std::string& types) {
                   picked_.push_back(codes);
                   codes = "a1Bzz9";
@@ -66,14 +66,15 @@ class AddSiteDialogTest : public testing::Test {
   }
 
   Gtk::Window owner_;
-  std::vector<int> helpTopics_;
+  test::FakeAdminHost host_{owner_};
+  std::vector<int>& helpTopics_ = host_.helpTopics;
   std::vector<std::string> picked_;
   This_Site savedSite_;
   TLanguage savedLanguage_ = 1;
 };
 
 TEST_F(AddSiteDialogTest, AddGivesTheFieldsAndTheChosenKeywords) {
-  TFAddSite dialog(owner_, Hooks());
+  TFAddSite dialog(host_, Hooks());
   const ModalResult result = Run(dialog, [&] {
     EXPECT_EQ(dialog.get_title(), "Add site to current list");
     EXPECT_EQ(dialog.EdNomSite().get_text(), "Caf\u00e9");
@@ -117,7 +118,7 @@ TEST_F(AddSiteDialogTest, AddGivesTheFieldsAndTheChosenKeywords) {
 TEST_F(AddSiteDialogTest, CancelAfterChoosingKeywordsLeavesThePendingSite) {
   const This_Site before = PendingSite;
   for (bool closeButton : {false, true}) {
-    TFAddSite dialog(owner_, Hooks());
+    TFAddSite dialog(host_, Hooks());
     const ModalResult result = Run(dialog, [&] {
       dialog.GetType().clicked();
       dialog.EdNomSite().set_text("Other");

@@ -17,6 +17,7 @@
 #include "lists/icon_chooser.h"
 #include "lists/lists_fixture.h"
 
+#include "support/fake_admin_host.h"
 #include "support/message_boxes.h"
 #include "support/ui_pump.h"
 
@@ -100,24 +101,16 @@ class KeywordEditorTest : public test::ListsTest {
     for (guint32 colour = 0; colour < 10; ++colour) {
       auto image = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, true, 8, 16, 16);
       image->fill(0x10203040u + colour * 0x01000000u);
-      images_.push_back(image);
+      host_.images.push_back(image);
     }
     owner_.set_default_size(500, 500);
     owner_.move(0, 0);
     owner_.show();
     SetErrorBoxParent(&owner_);
-    SetKeywordEditorOwner(&owner_);
-    SetIconChooserSource(&owner_, [this] { return images_; });
-    SetIconChooserHook([this](int current) {
-      asked_.push_back(current);
-      return 7;
-    });
   }
 
   void TearDown() override {
-    SetKeywordEditorOwner(nullptr);
-    SetIconChooserSource(nullptr, {});
-    SetIconChooserHook({});
+    ReleaseKeywordEditor();
     SetErrorBoxParent(nullptr);
     Dictionary().SelectLanguage(savedLanguage_);
     ListsTest::TearDown();
@@ -130,10 +123,15 @@ class KeywordEditorTest : public test::ListsTest {
       TFGetKey& editor = *KeywordEditor();
       ASSERT_TRUE(PumpUntil([&] { return editor.get_mapped() && editor.KS().View().get_bin_window(); }));
       PumpPending();
+      // The icon chooser answers without its window here; IconChooserTest drives the real one.
+      editor.Picker().SetIconChooser([this](int current) {
+        asked_.push_back(current);
+        return 7;
+      });
       drive(editor);
       if (editor.IsOpen()) editor.Close(ModalResult::Cancel);
     });
-    return PickKeywords(codes, types);
+    return PickKeywords(host_, codes, types);
   }
 
   static void PressOn(GridWidget& grid, int row, int column, const std::string& key) {
@@ -144,7 +142,8 @@ class KeywordEditorTest : public test::ListsTest {
   }
 
   Gtk::Window owner_;
-  std::vector<Glib::RefPtr<Gdk::Pixbuf>> images_;
+  test::FakeAdminHost host_{owner_};
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>>& images_ = host_.images;
   std::vector<int> asked_;
   std::string original_;
   TLanguage savedLanguage_ = 1;
@@ -258,7 +257,6 @@ class IconChooserTest : public KeywordEditorTest {
  protected:
   // Runs ChooseIcon(current) while `drive` works the chooser.
   int Choose(int current, const std::function<void(TFGetPicto&)>& drive) {
-    SetIconChooserHook({});
     Glib::signal_idle().connect_once([&] {
       TFGetPicto* chooser = nullptr;
       ASSERT_TRUE(PumpUntil([&] {
@@ -271,7 +269,7 @@ class IconChooserTest : public KeywordEditorTest {
       drive(*chooser);
       if (chooser->IsOpen()) chooser->Close(ModalResult::Cancel);
     });
-    return ChooseIcon(current);
+    return ChooseIcon(host_, current);
   }
 
   static std::vector<std::string> Captions(TFGetPicto& chooser) {

@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "lists/grid_file.h"
 #include "lists/lists_fixture.h"
+#include "support/fake_admin_host.h"
 #include "support/message_boxes.h"
 #include "support/ui_pump.h"
 
@@ -49,7 +50,7 @@ class SiteEditorUiTest : public test::ListsTest {
       return text.find("replace") != std::string::npos ? replace_ : answer_;
     });
     Choosers().saveFile = [this](const FileChoice&) { return saveAs_; };
-    editor_ = std::make_unique<TFEdSite>(owner_, DefaultSiteEditorHooks());
+    editor_ = std::make_unique<TFEdSite>(owner_, DefaultSiteEditorHooks(host_));
   }
   void TearDown() override {
     editor_.reset();
@@ -125,6 +126,7 @@ class SiteEditorUiTest : public test::ListsTest {
   test::ScopedEnv registry_{"ORBETA_REGISTRY", dir.path()};
   TLanguage savedLanguage_ = 1;
   Gtk::Window owner_;
+  test::FakeAdminHost host_{owner_};
   ModalResult answer_ = ModalResult::No;
   ModalResult replace_ = ModalResult::Yes;
   std::vector<std::string> boxes_;  // "title: text" of each box shown

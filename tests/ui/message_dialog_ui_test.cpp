@@ -10,6 +10,7 @@
 
 #include "language/dictionary.h"
 #include "platform/codepage.h"
+#include "support/fake_admin_host.h"
 #include "support/message_boxes.h"
 #include "support/ui_pump.h"
 
@@ -55,7 +56,6 @@ class MessageDialogTest : public testing::Test {
   }
   void TearDown() override {
     test::ResetMessageBoxAnswers();
-    SetMessageDlgHelpHook(nullptr);
     Dictionary().SelectLanguage(savedLanguage_);
   }
   TLanguage savedLanguage_ = Dictionary().ActiveLanguage();
@@ -143,8 +143,9 @@ TEST_F(MessageDialogTest, EscapeAndTheCloseButtonGiveCancelElseNoElseOk) {
 }
 
 TEST_F(MessageDialogTest, HelpRunsTheHookWithTheContextAndTheBoxStaysAtItsPlace) {
-  std::vector<int> helped;
-  SetMessageDlgHelpHook([&](int context) { helped.push_back(context); });
+  Gtk::Window owner;
+  test::FakeAdminHost host(owner);
+  const std::vector<int>& helped = host.helpTopics;
   bool stayed = false;
   int x = -1;
   int y = -1;
@@ -154,7 +155,7 @@ TEST_F(MessageDialogTest, HelpRunsTheHookWithTheContextAndTheBoxStaysAtItsPlace)
     stayed = box.get_visible();
     box.Button(ModalResult::OK)->clicked();
   });
-  EXPECT_EQ(TranslatedMessageDlg("?", MsgDlgType::Information, mbOK | mbHelp, 77, 40, 30), ModalResult::OK);
+  EXPECT_EQ(TranslatedMessageDlg("?", MsgDlgType::Information, mbOK | mbHelp, {&host, 77}, 40, 30), ModalResult::OK);
   EXPECT_EQ(helped, std::vector<int>{77});
   EXPECT_TRUE(stayed);
   EXPECT_EQ(x, 30);
