@@ -17,9 +17,15 @@ void Commands::Add(const std::string& name, std::function<void()> run) {
   group_->add_action(action);
 }
 
-void Commands::Bind(Gtk::MenuItem& item, const std::string& name) {
+void Commands::Bind(Gtk::Widget& widget, const std::string& name) {
   Action(name);  // a name that is no command is a fault of the program
-  gtk_actionable_set_action_name(GTK_ACTIONABLE(item.gobj()), ("kiosk." + name).c_str());
+  if (!GTK_IS_ACTIONABLE(widget.gobj())) throw std::logic_error("a command bound to a widget that cannot carry it");
+  gtk_actionable_set_action_name(GTK_ACTIONABLE(widget.gobj()), ("kiosk." + name).c_str());
+}
+
+void Commands::Activate(const std::string& name) {
+  const auto action = Action(name);
+  if (action->get_enabled()) g_action_activate(G_ACTION(action->gobj()), nullptr);
 }
 
 void Commands::AddKey(const std::string& name, guint keyval, Gdk::ModifierType mods, Gtk::MenuItem& shownOn) {

@@ -12,6 +12,9 @@
 
 namespace orbeta {
 
+// The name of the link bar's command `index`, counted from 0: "link-1" to "link-5".
+inline std::string LinkCommand(int index) { return "link-" + std::to_string(index + 1); }
+
 class Commands {
  public:
   // The commands go into `window` as its action group "kiosk", their keys into its accelerators.
@@ -21,8 +24,11 @@ class Commands {
 
   // The command `name`, enabled; `run` is its handler (none: the command does nothing).
   void Add(const std::string& name, std::function<void()> run = {});
-  // Activating `item` runs the command; the item is off while the command is.
-  void Bind(Gtk::MenuItem& item, const std::string& name);
+  // Activating `widget` (a menu item or a tool button) runs the command; the widget is off
+  // while the command is.
+  void Bind(Gtk::Widget& widget, const std::string& name);
+  // Runs the command the way its widget would: nothing while it is off.
+  void Activate(const std::string& name);
   // The key runs the command while it is enabled, and is taken in every state; `shownOn`
   // shows it beside its caption.
   void AddKey(const std::string& name, guint keyval, Gdk::ModifierType mods, Gtk::MenuItem& shownOn);

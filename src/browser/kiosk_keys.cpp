@@ -1,6 +1,7 @@
 #include "browser/kiosk_keys.h"
 
 #include "app/input_rules.h"
+#include "browser/commands.h"
 #include "app/settings.h"
 #include "platform/virtual_keys.h"
 #include "platform/x11_key_sender.h"
@@ -14,34 +15,26 @@ bool Has(guint state, Gdk::ModifierType modifier) { return (static_cast<Gdk::Mod
 
 }  // namespace
 
-void KioskKeys::Back() {
-  if (hooks_.backEnabled()) hooks_.back();
-}
-
-void KioskKeys::Forward() {
-  if (hooks_.forwardEnabled()) hooks_.forward();
-}
-
 void KioskKeys::OnLockKeyDown(std::uint16_t key) {
   for (const KeyReportAction& action : KeyReportActions(key, hooks_.unlocked(), Settings)) {
     switch (action.kind) {
       case KeyReportAction::ClickBack:
-        Back();
+        commands_.Activate("back");
         break;
       case KeyReportAction::ClickForward:
-        Forward();
+        commands_.Activate("forward");
         break;
       case KeyReportAction::ClickHome:
-        hooks_.home();
+        commands_.Activate("home");
         break;
       case KeyReportAction::ClickStop:
-        hooks_.stop();
+        commands_.Activate("stop");
         break;
       case KeyReportAction::ClickRefresh:
-        hooks_.refresh();
+        commands_.Activate("refresh");
         break;
       case KeyReportAction::ClickLink:
-        hooks_.link(action.link - 1);
+        commands_.Activate(LinkCommand(action.link - 1));
         break;
       case KeyReportAction::RestartReturnHomeTimer:
         hooks_.restartReturnHome();
@@ -60,10 +53,10 @@ bool KioskKeys::OnKeyPreview(Gtk::Widget& window, const GdkEventKey& event) {
       SendAltPresses(XDisplayOf(window.get_display()->gobj()), kAltPressesForWindowsKey);
       return true;
     case KeyPreviewAction::Back:
-      Back();
+      commands_.Activate("back");
       return true;
     case KeyPreviewAction::Forward:
-      Forward();
+      commands_.Activate("forward");
       return true;
     case KeyPreviewAction::None:
       break;

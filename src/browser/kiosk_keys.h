@@ -10,12 +10,11 @@
 
 namespace orbeta {
 
-// What the keys ask of the main window.
+class Commands;
+
+// What the keys ask of the main window, besides its commands.
 struct KioskKeyHooks {
   std::function<bool()> unlocked;
-  std::function<bool()> backEnabled, forwardEnabled;
-  std::function<void()> back, forward, home, stop, refresh;
-  std::function<void(int index)> link;  // a link button, counted from 0
   std::function<void()> restartReturnHome;
   std::function<void()> unlock;          // the logo's hot key: administration mode at once
   std::function<void()> passwordDialog;  // the logo's double click
@@ -23,7 +22,9 @@ struct KioskKeyHooks {
 
 class KioskKeys {
  public:
-  explicit KioskKeys(KioskKeyHooks hooks) : hooks_(std::move(hooks)) {}
+  // The navigation keys run the window's `commands` ("back", "home", LinkCommand, ...) as their
+  // buttons would: nothing while a command is off.
+  KioskKeys(KioskKeyHooks hooks, Commands& commands) : hooks_(std::move(hooks)), commands_(commands) {}
 
   // A key the desktop lock reported.
   void OnLockKeyDown(std::uint16_t key);
@@ -33,10 +34,8 @@ class KioskKeys {
   bool OnLogoButtonPress(const GdkEventButton& event);
 
  private:
-  void Back();
-  void Forward();
-
   KioskKeyHooks hooks_;
+  Commands& commands_;
 };
 
 }  // namespace orbeta

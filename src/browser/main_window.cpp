@@ -90,6 +90,7 @@ void TMainForm::BuildLayout() {
   root_.pack_start(sitesPanel_.CategoryTabs(), Gtk::PACK_SHRINK);
   root_.pack_end(statusBar_.Bar(), Gtk::PACK_SHRINK);
   menu_.AttachTo(toolBar_);
+  AddNavigationCommands();
   signal_delete_event().connect(sigc::mem_fun(*this, &TMainForm::OnDeleteEvent), false);
   signal_window_state_event().connect(sigc::mem_fun(*this, &TMainForm::OnWindowState));
   signal_key_press_event().connect([this](GdkEventKey* event) { return keys_.OnKeyPreview(*this, *event); }, false);
@@ -117,8 +118,8 @@ void TMainForm::ConnectBrowser() {
     // The first page of a fresh session is the start of its history.
     if (std::exchange(forgetHistory_, false)) {
       wb_.ForgetHistory();
-      toolBar_.EnableBack(false);
-      toolBar_.EnableForward(false);
+      EnableCommand("back", false);
+      EnableCommand("forward", false);
     }
     toolBar_.ShowAddress(ActiveBrowser().Location());
     screenshot_.PageLoaded();
@@ -234,14 +235,6 @@ bool TMainForm::MonitorPowerRequest() { return DropsSystemCommand(Settings, Admi
 KioskKeyHooks TMainForm::KeyHooks() {
   KioskKeyHooks hooks;
   hooks.unlocked = [] { return IsUnlocked(); };
-  hooks.backEnabled = [this] { return BackEnabled(); };
-  hooks.forwardEnabled = [this] { return ForwardEnabled(); };
-  hooks.back = [this] { BackClick(); };
-  hooks.forward = [this] { ForwardClick(); };
-  hooks.home = [this] { HomeClick(); };
-  hooks.stop = [this] { StopClick(); };
-  hooks.refresh = [this] { RefreshClick(); };
-  hooks.link = [this](int index) { LinkClick(index); };
   hooks.restartReturnHome = [this] { timers_.RestartReturnHome(); };
   hooks.unlock = [this] {
     AdminMode = true;
@@ -293,7 +286,7 @@ void TMainForm::OnBeforeNavigate(const std::string& address, const std::string& 
   const NavigationDecision decision = FilterMainNavigation(*this, address, frame, JavaScriptFlag);
   cancel = CancelsNavigation(decision);
   if (decision == ndRefuseItem || decision == ndRefuseSite) LogEvent("refused " + address + ": " + StatusText());
-  if (EnablesBackButton(decision) && !BackEnabled()) toolBar_.EnableBack(true);
+  if (EnablesBackButton(decision) && !BackEnabled()) EnableCommand("back", true);
   statusBar_.RepaintIcon();
 }
 
@@ -363,18 +356,18 @@ void TMainForm::StopClick() {
 void TMainForm::BackClick() {
   try {
     wb_.GoBack();
-    if (!ForwardEnabled()) toolBar_.EnableForward(true);
+    if (!ForwardEnabled()) EnableCommand("forward", true);
   } catch (const std::exception&) {
-    toolBar_.EnableBack(false);
+    EnableCommand("back", false);
   }
 }
 
 void TMainForm::ForwardClick() {
   try {
     wb_.GoForward();
-    if (!BackEnabled()) toolBar_.EnableBack(true);
+    if (!BackEnabled()) EnableCommand("back", true);
   } catch (const std::exception&) {
-    toolBar_.EnableForward(false);
+    EnableCommand("forward", false);
   }
 }
 
@@ -440,18 +433,27 @@ void TMainForm::PlaceCategories(bool atBottom) {
   root_.reorder_child(sitesPanel_.CategoryTabs(), atBottom ? browserPosition + 2 : browserPosition);
 }
 
-// What the tool bar asks of the window: its commands, the logo's gestures, and the address
-// the visitor typed.
+// The navigation commands join the window's commands; Back and Forward start off, until the
+// history has somewhere to go.
+void TMainForm::AddNavigationCommands() {
+  Commands& commands = menu_.KioskCommands();
+  commands.Add("back", [this] { BackClick(); });
+  commands.Add("forward", [this] { ForwardClick(); });
+  commands.Add("stop", [this] { StopClick(); });
+  commands.Add("refresh", [this] { RefreshClick(); });
+  commands.Add("home", [this] { HomeClick(); });
+  commands.Add("print", [this] { PrintClick(); });
+  commands.Add("mail", [this] { MailClick(); });
+  for (int i = 0; i < 5; ++i) commands.Add(LinkCommand(i), [this, i] { LinkClick(i); });
+  toolBar_.BindCommands(commands);
+  EnableCommand("back", false);
+  EnableCommand("forward", false);
+}
+
+// What the tool bar asks of the window besides its commands: the logo's gestures, and the
+// address the visitor typed.
 ToolBarHooks TMainForm::ToolHooks() {
   ToolBarHooks hooks;
-  hooks.back = [this] { BackClick(); };
-  hooks.forward = [this] { ForwardClick(); };
-  hooks.stop = [this] { StopClick(); };
-  hooks.refresh = [this] { RefreshClick(); };
-  hooks.home = [this] { HomeClick(); };
-  hooks.print = [this] { PrintClick(); };
-  hooks.mail = [this] { MailClick(); };
-  hooks.link = [this](int index) { LinkClick(index); };
   hooks.logoPress = [this](GdkEventButton* event) { return keys_.OnLogoButtonPress(*event); };
   hooks.addressEdited = [this](const std::string& address) { PendingUrl = address; };
   hooks.openAddress = [this](const std::string& address) {

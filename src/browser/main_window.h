@@ -100,8 +100,8 @@ class TMainForm : public Gtk::Window,
   void MailClick() { orbeta::RunMailProgram(); }
   void ForwardClick();
   void LinkClick(int index);
-  bool BackEnabled() const { return toolBar_.BackEnabled(); }
-  bool ForwardEnabled() const { return toolBar_.ForwardEnabled(); }
+  bool BackEnabled() const { return menu_.KioskCommands().Enabled("back"); }
+  bool ForwardEnabled() const { return menu_.KioskCommands().Enabled("forward"); }
   // The Print button: a 5-second notice, then the page goes to the printer without a dialog.
   void PrintClick() { printNotice_.Print(); }
   // ---- Pop-up windows ----
@@ -179,6 +179,9 @@ class TMainForm : public Gtk::Window,
   KioskTimerHooks TimerHooks();
   KioskKeyHooks KeyHooks();
   void ConnectBrowser();
+  // The tool bar's and the link bar's commands, which their buttons and keys run.
+  void AddNavigationCommands();
+  void EnableCommand(const std::string& name, bool enabled) { menu_.KioskCommands().SetEnabled(name, enabled); }
 
   void OnMessage(const PostedMessage& message);
   void GoHome();
@@ -210,14 +213,14 @@ class TMainForm : public Gtk::Window,
 
   // The Tools menu with the window's commands and their keys, the Language and Launch menus.
   ToolsMenu menu_{*this, MenuHooks()};
-  PrintNotice printNotice_{*this, wb_, [this](bool enabled) { toolBar_.EnablePrint(enabled); }};
+  PrintNotice printNotice_{*this, wb_, [this](bool enabled) { EnableCommand("print", enabled); }};
 
   // Pictures.
   std::vector<Glib::RefPtr<Gdk::Pixbuf>> siteImages_;
 
   // Timers (stopped at creation).
   KioskTimers timers_{TimerHooks()};
-  KioskKeys keys_{KeyHooks()};
+  KioskKeys keys_{KeyHooks(), menu_.KioskCommands()};
   AdminCommands admin_{*this};  // the administrator's windows
   DemoScreenshot screenshot_{*this, [this] { Post(WM_CLOSEMAIN); }};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "browser/commands.h"
 #include "ui/picture_resources.h"
 #include "kiosk/launcher.h"
 #include "language/dictionary.h"
@@ -34,15 +35,6 @@ void ToolBar::BuildToolBar() {
        std::initializer_list<Gtk::ToolItem*>{&backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_, &homeBtn_, &printBtn_,
                                              &mailBtn_, &languageBtn_, &toolsBtn_, &launchBtn_, &logoutBtn_})
     toolBar1_.append(*item);
-  backBtn_.set_sensitive(false);
-  forwardBtn_.set_sensitive(false);
-  backBtn_.signal_clicked().connect([this] { hooks_.back(); });
-  forwardBtn_.signal_clicked().connect([this] { hooks_.forward(); });
-  stopBtn_.signal_clicked().connect([this] { hooks_.stop(); });
-  refreshBtn_.signal_clicked().connect([this] { hooks_.refresh(); });
-  homeBtn_.signal_clicked().connect([this] { hooks_.home(); });
-  printBtn_.signal_clicked().connect([this] { hooks_.print(); });
-  mailBtn_.signal_clicked().connect([this] { hooks_.mail(); });
   logoutBtn_.signal_clicked().connect([] { LogindSessionLogoff().LogOff(); });
   logoutBtn_.set_no_show_all();
   band1_.pack_start(toolBar1_, Gtk::PACK_EXPAND_WIDGET);
@@ -52,6 +44,23 @@ void ToolBar::BuildToolBar() {
   panel1_.signal_button_press_event().connect([this](GdkEventButton* event) { return hooks_.logoPress(event); });
   band1_.pack_end(panel1_, Gtk::PACK_SHRINK);
   coolBar_.pack_start(band1_, Gtk::PACK_SHRINK);
+}
+
+void ToolBar::BindCommands(Commands& commands) {
+  commands_ = &commands;
+  struct Binding {
+    Gtk::ToolButton* button;
+    const char* command;
+  };
+  for (const Binding& b : {Binding{&backBtn_, "back"},
+                           {&forwardBtn_, "forward"},
+                           {&stopBtn_, "stop"},
+                           {&refreshBtn_, "refresh"},
+                           {&homeBtn_, "home"},
+                           {&printBtn_, "print"},
+                           {&mailBtn_, "mail"}})
+    commands.Bind(*b.button, b.command);
+  for (int i = 0; i < 5; ++i) commands.Bind(linkButtons_[i], LinkCommand(i));
 }
 
 void ToolBar::AttachMenus(Gtk::Menu& tools, Gtk::Menu& languages, Gtk::Menu& launch) {
@@ -88,7 +97,6 @@ void ToolBar::BuildAddressAndLinks() {
   toolLinks_.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
   for (int i = 0; i < 5; ++i) {
     linkButtons_[i].set_is_important(true);
-    linkButtons_[i].signal_clicked().connect([this, i] { hooks_.link(i); });
     toolLinks_.append(linkButtons_[i]);
   }
   band2_.pack_start(toolLinks_, Gtk::PACK_EXPAND_WIDGET);
@@ -159,7 +167,7 @@ void ToolBar::ApplyLayout(const WindowLayout& layout) {
   coolBar_.set_visible(layout.toolBar);
   for (int i = 0; i < 5; ++i) {
     const LinkButtonLayout& link = layout.linkButtons[i];
-    linkButtons_[i].set_sensitive(link.enabled);
+    if (commands_) commands_->SetEnabled(LinkCommand(i), link.enabled);
     linkButtons_[i].set_has_tooltip(link.showHint);
     if (static_cast<std::size_t>(link.image) < linkImages_.size())
       linkButtons_[i].set_icon_widget(*Gtk::make_managed<Gtk::Image>(linkImages_[link.image]));

@@ -15,12 +15,10 @@
 
 namespace orbeta {
 
-// What the tool bar asks of the window it stands in.
+class Commands;
+
+// What the tool bar asks of the window it stands in, besides its commands.
 struct ToolBarHooks {
-  // The command buttons.
-  std::function<void()> back, forward, stop, refresh, home, print, mail;
-  // The link bar's button `index`, 0 to 4.
-  std::function<void(int index)> link;
   // A press on the logo: true when it was taken.
   std::function<bool(GdkEventButton* event)> logoPress;
   // The visitor edited the address bar: its text is the address the next command takes.
@@ -43,6 +41,10 @@ class ToolBar {
 
   // The bands the window packs above the browser.
   Gtk::Box& Bands() { return coolBar_; }
+  // The command buttons and the link bar's buttons run the window's commands of their names
+  // ("back", "forward", "stop", "refresh", "home", "print", "mail", LinkCommand), and are off
+  // while their command is.
+  void BindCommands(Commands& commands);
   // The menus of the Tools, Language and Launch buttons; the window owns them.
   void AttachMenus(Gtk::Menu& tools, Gtk::Menu& languages, Gtk::Menu& launch);
 
@@ -66,11 +68,6 @@ class ToolBar {
   Gtk::MenuToolButton& LanguageButton() { return languageBtn_; }
   Glib::ustring HomeCaption() const { return homeBtn_.get_label(); }
 
-  bool BackEnabled() const { return backBtn_.get_sensitive(); }
-  bool ForwardEnabled() const { return forwardBtn_.get_sensitive(); }
-  void EnableBack(bool enabled) { backBtn_.set_sensitive(enabled); }
-  void EnableForward(bool enabled) { forwardBtn_.set_sensitive(enabled); }
-  void EnablePrint(bool enabled) { printBtn_.set_sensitive(enabled); }
 
   // ---- The address bar ----
   void ShowAddress(const std::string& address);
@@ -87,6 +84,7 @@ class ToolBar {
   void RememberTypedAddress(const Glib::ustring& address);
 
   ToolBarHooks hooks_;
+  Commands* commands_ = nullptr;
   Gtk::Box coolBar_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Box band1_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Toolbar toolBar1_;

@@ -37,7 +37,9 @@ class ToolsMenu {
   // kiosk whose visitors may quit.
   void ApplyLockState(bool unlocked, bool userCanQuit);
   void PopupAtPointer() { pmenu_.popup_at_pointer(nullptr); }
+  // The window's commands: the menu's own, and those the tool bar and the keys run.
   Commands& KioskCommands() { return commands_; }
+  const Commands& KioskCommands() const { return commands_; }
 
   // The "automatic" check of the add-in-list submenu: the domains the administrator visits go
   // into the site list.

@@ -40,5 +40,30 @@ TEST(Commands, ItemsAndKeysFollowTheEnabledState) {
   EXPECT_EQ(runs, 3);
 }
 
+// A tool button and a key handler that runs the command by name act as the menu item does.
+TEST(Commands, ToolButtonsAndActivationFollowTheEnabledState) {
+  Gtk::Window window;
+  Commands commands(window);
+  int runs = 0;
+  commands.Add(LinkCommand(0), [&] { ++runs; });
+  Gtk::Toolbar bar;
+  Gtk::ToolButton button("Link");
+  bar.append(button);
+  window.add(bar);
+  commands.Bind(button, "link-1");
+
+  auto& pressed = dynamic_cast<Gtk::Button&>(*button.get_child());  // the tool button's own button
+  pressed.clicked();
+  commands.Activate("link-1");
+  EXPECT_EQ(runs, 2);
+
+  commands.SetEnabled("link-1", false);
+  EXPECT_FALSE(pressed.get_sensitive());
+  pressed.clicked();
+  commands.Activate("link-1");
+  EXPECT_EQ(runs, 2);
+  EXPECT_THROW(commands.Activate("no-such-command"), std::logic_error);
+}
+
 }  // namespace
 }  // namespace orbeta
