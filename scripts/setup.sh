@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libglib2.0-dev libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   libx11-dev libxi-dev libxtst-dev libxss-dev libxext-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgnutls28-dev
   xvfb xauth xdotool x11-utils locales
   poppler-utils
   ccache

@@ -1,11 +1,13 @@
 // The engine adapter's part in fresh sessions and failing pages: clearing a visitor's data into
 // a new web process, the memory limit of web processes, the kiosk's page for a page that
-// cannot be reached, and the retries that bring the page back.
+// cannot be reached and the retries that bring the page back, and the kiosk's refusal of a
+// page whose certificate is not trusted.
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "browser/engine_history.h"
 #include "browser/web_engine.h"
 #include "platform/codepage.h"
+#include "platform/event_log.h"
 
 namespace orbeta::browser {
 
@@ -31,6 +34,8 @@ unsigned WebProcessMemoryLimitMb() {
   const unsigned long long total = pages > 0 && pageSize > 0 ? (1ULL * pages * pageSize) >> 20 : 4096;
   return static_cast<unsigned>(std::clamp<unsigned long long>(total / 2, 512, 2048));
 }
+
+constexpr char kEmptyOwnPage[] = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body></body></html>";
 
 struct ClearWatch {
   std::weak_ptr<char> alive;
@@ -117,6 +122,21 @@ void WebEngine::OnUnreachable(const std::string& utf8Address, bool retry) {
   if (!retry || (scheme != "http" && scheme != "https")) return;
   retryAddress_ = utf8Address;
   ScheduleRetry(static_cast<unsigned>(retryBackoff_.Next().count()));
+}
+
+// The kiosk's refusal under the address; an empty page when it has none. The address is never
+// loaded again by itself: a certificate does not become trusted by waiting.
+void WebEngine::OnCertificateRefused(const std::string& utf8Address, unsigned problems) {
+  const std::string address = Utf8ToCp1252(utf8Address);
+  std::string page;
+  try {
+    if (CertificateRefused) page = CertificateRefused(address, problems);
+  } catch (const std::exception& error) {
+    LogWarning(std::string("the refusal page of a certificate cannot be made: ") + error.what());
+  } catch (...) {
+    LogWarning("the refusal page of a certificate cannot be made");
+  }
+  ShowOwnPage(page.empty() ? kEmptyOwnPage : page, address);
 }
 
 void WebEngine::ScheduleRetry(unsigned ms) {

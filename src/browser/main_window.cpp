@@ -127,6 +127,7 @@ void TMainForm::ConnectBrowser() {
   // A page may not close the kiosk's browser, and no menu of the engine is shown.
   wb_.WindowClosing = [](bool& cancel) { cancel = true; };
   wb_.ContextMenu = [](int, int, bool& cancel) { cancel = true; };
+  browser::RefuseUntrustedPages(wb_, *this, [this] { statusBar_.RepaintIcon(); });
   wb_.SetDownloadFolder(JoinPath(StateDirectory(), "downloads"));
 }
 

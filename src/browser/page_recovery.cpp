@@ -5,6 +5,7 @@
 
 #include "app/recovery_pages.h"
 #include "app/settings.h"
+#include "navigation/certificate_problems.h"
 #include "ui/error_report.h"
 #include "platform/event_log.h"
 
@@ -19,6 +20,18 @@ std::string UnreachablePage(const std::string& address) { return UnreachablePage
 void RecoverPopupPages(WebEngine& popup, std::function<void()> close) {
   popup.UnreachablePage = UnreachablePage;
   popup.ProcessEnded = [close = std::move(close)](ProcessEnd) { Guarded(close); };
+}
+
+void RefuseUntrustedPages(WebEngine& engine, NavigationContext& context, std::function<void()> repaintIcon) {
+  engine.CertificateRefused = [&context, repaintIcon = std::move(repaintIcon)](const std::string& address,
+                                                                               unsigned problems) {
+    std::string page;
+    Guarded([&] {
+      page = RefuseUntrustedCertificate(context, address, problems);
+      repaintIcon();
+    });
+    return page;
+  };
 }
 
 PageRecovery::PageRecovery(WebEngine& mainBrowser, std::function<void()> freshSession)

@@ -1,5 +1,6 @@
 // What the kiosk does when its pages fail: a page that cannot be reached shows the kiosk's own
-// page and comes back by itself (see WebEngine::UnreachablePage), and a web process that
+// page and comes back by itself (see WebEngine::UnreachablePage), a page whose certificate is
+// not trusted shows the kiosk's refusal (WebEngine::CertificateRefused), and a web process that
 // crashed or outgrew its memory limit closes the pop-ups and starts a fresh visitor session on
 // the home page, a few times a minute at most; past that the kiosk shows its out of order page
 // and tries again every minute. The lock state is never touched.
@@ -11,12 +12,17 @@
 
 #include "app/restart_policy.h"
 #include "browser/web_engine.h"
+#include "navigation/navigation_filter.h"
 
 namespace orbeta::browser {
 
 // A pop-up's browser: the kiosk's page when its page cannot be reached, and `close` when its
 // web process ends (the main browser's recovery takes over).
 void RecoverPopupPages(WebEngine& popup, std::function<void()> close);
+
+// The main browser's or a pop-up's page refused for its certificate: the kiosk's refusal page,
+// told to the status bar of `context` (then `repaintIcon`), the log and the visit log.
+void RefuseUntrustedPages(WebEngine& engine, NavigationContext& context, std::function<void()> repaintIcon);
 
 class PageRecovery {
  public:

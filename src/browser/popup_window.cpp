@@ -90,6 +90,7 @@ void TFIEPopup::ConnectBrowser() {
   twb_.NavigateComplete = [this] { OnNavigateComplete(); };
   // Its web process is the main browser's: when it ends, the main window starts afresh.
   browser::RecoverPopupPages(twb_, [this] { Close(); });
+  browser::RefuseUntrustedPages(twb_, owner_.PopupNavigationContext(), [this] { owner_.RepaintStatusIcon(); });
   twb_.WindowSetBounds = [this](int x, int y, int width, int height) { OnSetBounds(x, y, width, height); };
   twb_.TitleChange = [this](const std::string& title) {
     PendingSite.Name = title;

@@ -28,6 +28,8 @@ WebKitWebContext* SharedContext() {
   static WebKitWebContext* context = [] {
     g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
     g_autoptr(WebKitMemoryPressureSettings) memory = NewWebProcessMemorySettings();
+    // Pages whose certificate is not trusted fail to load (guarantee 9).
+    webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
     auto* made = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
                                                  "memory-pressure-settings", memory, nullptr));
     ServeLocalPages(made);
@@ -94,6 +96,14 @@ struct WebEngine::Glue {
       return TRUE;
     if (!self->UnreachablePage || !uri) return FALSE;
     self->OnUnreachable(uri, error->domain != WEBKIT_POLICY_ERROR);
+    return TRUE;
+  }
+
+  // A load that the data store failed for its certificate: no exception is made for it, and
+  // the engine's error page (or the unreachable page's retries) never follow.
+  static gboolean LoadFailedWithTlsErrors(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags problems,
+                                          WebEngine* self) {
+    self->OnCertificateRefused(uri && *uri ? uri : "about:blank", problems);
     return TRUE;
   }
 
@@ -384,6 +394,7 @@ void WebEngine::ConnectView() {
   g_signal_connect(view_, "mouse-target-changed", G_CALLBACK(Glue::MouseTargetChanged), this);
   g_signal_connect(view_, "close", G_CALLBACK(Glue::Close), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(Glue::LoadFailed), this);
+  g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(Glue::LoadFailedWithTlsErrors), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(Glue::ContextMenu), this);
   g_signal_connect(view_, "run-file-chooser", G_CALLBACK(Glue::RunFileChooser), this);
   g_signal_connect(view_, "print", G_CALLBACK(Glue::PagePrint), this);

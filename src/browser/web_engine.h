@@ -28,6 +28,10 @@
 //     web processes is reported (ProcessEnded); the kiosk decides what comes next.
 //  6. A page cannot close, move or resize its window: the engine's close request only raises
 //     WindowClosing, and geometry requests only raise WindowSetBounds.
+//  9. No page whose TLS certificate is not trusted is shown, in the main window or a pop-up:
+//     the data store every view shares fails such loads before any request is sent, and the
+//     adapter never makes an exception for a certificate or a host. The kiosk's own page
+//     (CertificateRefused) shows in its place and is not loaded again by itself.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -227,6 +231,11 @@ class WebEngine {
   // address again by itself, less and less often, until it comes or another page is asked for.
   // Unset: the engine's own error page.
   std::function<std::string(const std::string& address)> UnreachablePage;
+  // The page at `address` was not loaded: its TLS certificate is not trusted (see guarantee 9);
+  // `problems` holds GLib's certificate flags (GTlsCertificateFlags). Gives the kiosk's page for
+  // it (UTF-8 HTML), which the adapter shows under that address. Unset, throwing or giving
+  // nothing: an empty page.
+  std::function<std::string(const std::string& address, unsigned problems)> CertificateRefused;
 
  private:
   struct Glue;  // the WebKit signal handlers
@@ -245,6 +254,8 @@ class WebEngine {
   std::string TakeLinkTarget(const std::string& utf8Address);
   // engine_recovery.cpp: a page that cannot be reached, and its retries.
   void OnUnreachable(const std::string& utf8Address, bool retry);
+  // engine_recovery.cpp: a page refused for its certificate.
+  void OnCertificateRefused(const std::string& utf8Address, unsigned problems);
   // The end of ClearBrowsingData: the navigation that waited for it goes on.
   void DataCleared();
   // Puts view_ into the box and connects its signals; the reverse, which ends the view.

@@ -19,6 +19,7 @@ inline constexpr int kAddressCannotOpen = 184;   // "This address cannot be open
 inline constexpr int kRefusedItem = 186;         // "Access denied: this kind of link or file is not allowed"
 inline constexpr int kNotAllowed = 187;          // "is not allowed"
 inline constexpr int kCheckingOnline = 737;      // "Checking the site online..."
+inline constexpr int kCertificateRefused = 881;  // "is refused: its certificate is not trusted"
 inline constexpr int kPrintingWait = 249;        // "Printing, please wait..."
 inline constexpr int kVisitLogUnwritable = 599;  // "The visit log cannot be written."
 
@@ -48,5 +49,16 @@ inline constexpr int kPageCannotBeReached = 860;    // "This page cannot be reac
 inline constexpr int kPageComesBackByItself = 861;  // "It will appear by itself as soon as ..."
 inline constexpr int kOutOfOrder = 862;             // "Out of order"
 inline constexpr int kOutOfOrderRetries = 863;      // "... It tries again by itself every minute."
+inline constexpr int kPageNotShown = 872;           // "This page is not shown"
+inline constexpr int kCertificateNotTrusted = 873;  // "The kiosk does not open it: ... is not trusted."
+
+// Why a certificate is not trusted, on the kiosk's refusal page.
+inline constexpr int kCertificateUnknownAuthority = 874;  // "It was not issued by an authority that the kiosk trusts."
+inline constexpr int kCertificateWrongHost = 875;         // "It was issued for another site."
+inline constexpr int kCertificateExpired = 876;           // "It has expired."
+inline constexpr int kCertificateNotYetValid = 877;       // "It is not valid yet."
+inline constexpr int kCertificateRevoked = 878;           // "It has been revoked."
+inline constexpr int kCertificateInsecure = 879;          // "It uses an algorithm that is no longer secure."
+inline constexpr int kCertificateUnchecked = 880;         // "It could not be checked."
 
 }  // namespace orbeta::text

@@ -130,4 +130,31 @@ bool WriteVisitLog(const std::chrono::year_month_day& today) {
   return true;
 }
 
+std::string CertificateRefusalLine(const std::tm& localTime, const std::string& address, const std::string& reasons) {
+  char time[32];
+  std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &localTime);
+  std::string line = std::string(time) + " certificate refused: " + address + " (" + reasons + ")";
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return line;
+}
+
+bool AppendVisitLogLine(const std::string& line) {
+  const std::string path = VisitLogFile();
+  std::string text;
+  if (FileExists(path)) {
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) return false;  // rewriting a log that cannot be read would lose it
+    text = *bytes;
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+  }
+  text += line + "\r\n";
+  try {
+    ReplaceFileAtomically(path, text);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace orbeta

@@ -1,8 +1,10 @@
-// The count of visits and the per-day visit log "Orbeta.log" beside the program.
+// The count of visits and the per-day visit log "Orbeta.log" beside the program, with a line for
+// each page refused for its certificate.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace orbeta {
@@ -29,5 +31,14 @@ std::string ShortDateText(const std::chrono::year_month_day& day);
 // unchanged and the counts of the run lost, when the log cannot be read or written; the
 // caller tells the user.
 bool WriteVisitLog(const std::chrono::year_month_day& today = LocalToday());
+
+// "2005-02-01 14:03:22 certificate refused: ADDRESS (REASONS)": a line of its own form, which
+// WriteVisitLog keeps as it is. The time comes first, so that the log's sorting keeps these
+// lines in the order they happened; control characters become "?", so that it stays one line.
+std::string CertificateRefusalLine(const std::tm& localTime, const std::string& address, const std::string& reasons);
+
+// Adds `line` at the end of the log (made when missing), which is replaced atomically. False,
+// with the log unchanged, when it cannot be read or written.
+bool AppendVisitLogLine(const std::string& line);
 
 }  // namespace orbeta
