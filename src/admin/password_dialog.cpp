@@ -43,15 +43,9 @@ bool DropsSystemCommands() { return !Settings.UserCanQuit && !IsUnlocked(); }
 }  // namespace
 
 TPasswordDlg::TPasswordDlg(Gtk::Window& owner, PasswordDlgHooks hooks)
-    : Gtk::Window(Gtk::WINDOW_TOPLEVEL), hooks_(std::move(hooks)) {
+    : ModalDialog(owner), hooks_(std::move(hooks)) {
   set_decorated(false);
   set_keep_above(true);
-  set_modal(true);
-  set_transient_for(owner);
-  set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-  set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
-  set_skip_taskbar_hint(true);
-  set_skip_pager_hint(true);
   set_resizable(false);
   set_size_request(kWidth, kHeight);
   // The frame line is drawn inside the border.
@@ -84,11 +78,10 @@ TPasswordDlg::TPasswordDlg(Gtk::Window& owner, PasswordDlgHooks hooks)
   add(body_);
   body_.show_all();
 
-  signal_delete_event().connect(sigc::mem_fun(*this, &TPasswordDlg::OnDeleteEvent), false);
   signal_window_state_event().connect(sigc::mem_fun(*this, &TPasswordDlg::OnWindowState), false);
   // Should the main window go away, nothing is left to unlock.
   ownerHidden_ = owner.signal_hide().connect([this] {
-    if (open_) Close(Result::Cancel);
+    if (IsOpen()) Close(Result::Cancel);
   });
   aevPwd_ = browser::ScopedEventHook([this](GdkEvent* event) { return AEVPwdMessage(event); });
   FormCreate();
@@ -107,21 +100,16 @@ void TPasswordDlg::FormCreate() {
 }
 
 TPasswordDlg::Result TPasswordDlg::ShowModal() {
-  result_ = Result::Cancel;
-  open_ = true;
+  const ModalResult result = ModalDialog::ShowModal();
+  tm_.disconnect();
+  return result == ModalResult::OK ? Result::OK : Result::Cancel;
+}
+
+void TPasswordDlg::OnShowModal() {
   tm_.disconnect();
   tm_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &TPasswordDlg::TMTimer),
                                        static_cast<unsigned>(closeDelay_.count()));
   password_.grab_focus();
-  show();
-  present();
-  if (open_) {
-    loop_ = Glib::MainLoop::create();
-    loop_->run();
-    loop_.reset();
-  }
-  tm_.disconnect();
-  return result_;
 }
 
 void TPasswordDlg::OKBtnClick() {
@@ -135,7 +123,7 @@ void TPasswordDlg::CancelBtnClick() { Close(Result::Cancel); }
 // Sees every event of the program before it is dispatched; it never consumes one. It acts only
 // while the dialog is open, so that a dialog kept after closing changes nothing.
 bool TPasswordDlg::AEVPwdMessage(GdkEvent* event) {
-  if (!open_ || event->type != GDK_KEY_PRESS) return false;
+  if (!IsOpen() || ClosePending() || event->type != GDK_KEY_PRESS) return false;
   switch (event->key.keyval) {
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
@@ -164,15 +152,14 @@ bool TPasswordDlg::ScreenSaverRequest() {
   return true;
 }
 
-bool TPasswordDlg::OnDeleteEvent(GdkEventAny*) {
+void TPasswordDlg::OnCloseButton() {
   if (!DropsSystemCommands()) Close(Result::Cancel);
-  return true;  // closing hides the window; it is released by its owner
 }
 
 // A window manager minimises by unmapping and maximises through the window's state; while
 // the kiosk is locked both are undone at once.
 bool TPasswordDlg::OnWindowState(GdkEventWindowState* event) {
-  if (!open_ || !DropsSystemCommands()) return false;
+  if (!IsOpen() || !DropsSystemCommands()) return false;
   const auto entered = [event](GdkWindowState state) {
     return (event->changed_mask & state) && (event->new_window_state & state);
   };
@@ -184,10 +171,7 @@ bool TPasswordDlg::OnWindowState(GdkEventWindowState* event) {
 
 void TPasswordDlg::Close(Result result) {
   tm_.disconnect();
-  result_ = result;
-  open_ = false;
-  hide();
-  if (loop_) loop_->quit();
+  ModalDialog::Close(result == Result::OK ? ModalResult::OK : ModalResult::Cancel);
 }
 
 bool TPasswordDlg::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -12,6 +12,7 @@
 // - The owner window hiding closes it with Result::Cancel.
 // Once closed, Enter and Escape change nothing, even if the owner keeps the dialog.
 // The caller re-applies the lock state after ShowModal returns, whatever the result.
+// It is a ModalDialog: a box opened over it (an error, say) returns before it closes.
 #pragma once
 
 #include <gtkmm.h>
@@ -21,6 +22,7 @@
 #include <string_view>
 
 #include "ui/event_hooks.h"
+#include "ui/modal_dialog.h"
 
 namespace orbeta {
 
@@ -29,7 +31,7 @@ struct PasswordDlgHooks {
   std::function<void()> homeClick;  // the main window's Home command
 };
 
-class TPasswordDlg : public Gtk::Window {
+class TPasswordDlg : public ModalDialog {
  public:
   enum class Result { OK, Cancel };
 
@@ -38,15 +40,13 @@ class TPasswordDlg : public Gtk::Window {
   // Modal for `owner` and centred on it; captions from the dictionary.
   explicit TPasswordDlg(Gtk::Window& owner, PasswordDlgHooks hooks = {});
   ~TPasswordDlg() override;
-  TPasswordDlg(const TPasswordDlg&) = delete;
-  TPasswordDlg& operator=(const TPasswordDlg&) = delete;
 
   // Shows the dialog with the keyboard focus in the entry, runs a nested main loop until it
   // closes, and gives the way it closed. The close delay starts here.
   Result ShowModal();
-  bool IsOpen() const { return open_; }
 
-  // The time after which the open dialog closes by itself; set before ShowModal.
+  // The time after which the open dialog closes by itself, with OK (the answer stands as it
+  // is); set before ShowModal.
   void SetCloseDelay(std::chrono::milliseconds delay) { closeDelay_ = delay; }
 
   // The screen saver is about to start while the dialog is open. Unless visitors may quit,
@@ -65,20 +65,18 @@ class TPasswordDlg : public Gtk::Window {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void OnShowModal() override;
+  void OnCloseButton() override;
 
  private:
   void FormCreate();
   bool AEVPwdMessage(GdkEvent* event);
   bool TMTimer();
-  bool OnDeleteEvent(GdkEventAny* event);
   bool OnWindowState(GdkEventWindowState* event);
   void Close(Result result);
 
   PasswordDlgHooks hooks_;
   std::chrono::milliseconds closeDelay_ = kCloseDelay;
-  Result result_ = Result::Cancel;
-  bool open_ = false;
-  Glib::RefPtr<Glib::MainLoop> loop_;
   sigc::connection tm_;
   sigc::connection ownerHidden_;
   browser::ScopedEventHook aevPwd_;
