@@ -114,6 +114,8 @@ TEST(ServerKeys, KeysChangedWhileStrippedKeepTheirNewBinding) {
        {},
        {{67, newF1}, {68, f2}}},
       {"a key changed to something else stays", {{67, plainF2}}, {}, {}, {{68, f2}}},
+      // Changed after the last strip: the record has not heard of it, the restore sees it.
+      {"a key changed just before the restore stays", {{67, kF1Stripped}}, {}, {{67, plainF2}}, {{68, f2}}},
       // Even set back to what the strip had left, the key is no longer the lock's to give back.
       {"a key changed to something else is forgotten", {{67, plainF2}}, {}, {{67, kF1Stripped}}, {{68, f2}}},
       {"a key gone from the keymap is forgotten", {}, {}, {{67, kF1Stripped}}, {{68, f2}}},
