@@ -26,6 +26,7 @@ using Lines = std::vector<std::string>;
 constexpr char kHeader[] = "# Written by orbeta-admin session install; orbeta-admin session remove takes it away.\n";
 constexpr char kLightDmDropIn[] = "etc/lightdm/lightdm.conf.d/60-orbeta-kiosk.conf";
 constexpr char kGdmConfig[] = "etc/gdm3/daemon.conf";
+constexpr char kXorgSnippet[] = "etc/X11/xorg.conf.d/50-orbeta-kiosk.conf";
 constexpr char kAccountsFolder[] = "var/lib/AccountsService";
 constexpr char kRecordFolder[] = "var/lib/orbeta/session-install";
 constexpr char kSessionName[] = "orbeta";
@@ -108,6 +109,17 @@ std::string GdmConfig(const std::optional<std::string>& before, const LogonChoic
 
 std::string AccountsUser(const std::optional<std::string>& before, const LogonChoice&) {
   return WithIniKeys(before.value_or("[User]\n"), "User", {{"XSession", kSessionName}, {"Session", kSessionName}});
+}
+
+// The X server acts on Ctrl+Alt+F1…F12 and Ctrl+Alt+Backspace itself, before any client: a
+// visitor would reach a text console's log-in prompt or end the session. The kiosk takes them
+// out of the keymap while locked; the server's own flags turn them off for good.
+std::string XorgServerFlags(const std::optional<std::string>&, const LogonChoice&) {
+  return std::string(kHeader) +
+         "Section \"ServerFlags\"\n"
+         "    Option \"DontVTSwitch\" \"true\"\n"
+         "    Option \"DontZap\" \"true\"\n"
+         "EndSection\n";
 }
 
 bool IsFolder(const fs::path& path) {
@@ -235,11 +247,12 @@ std::vector<std::string> InstallKioskSession(const SessionInstallOptions& option
   const bool userExists = UserExists(options.root, choice.user);
   if (!userExists && !options.createUser)
     throw std::runtime_error("there is no user \"" + choice.user + "\": create it, or add --create-user");
-  const std::vector<Change> changes = PlannedChanges(root, choice);
+  std::vector<Change> changes = PlannedChanges(root, choice);
   if (changes.empty())
     throw std::runtime_error(IsFolder(root / "etc/lightdm") || IsFolder(root / "etc/gdm3")
                                  ? "the log-on values ask for neither an automatic log-on nor the kiosk session"
                                  : "no display manager found (LightDM: /etc/lightdm, GDM: /etc/gdm3)");
+  changes.push_back({kXorgSnippet, XorgServerFlags});
 
   Record record;
   record.user = choice.user;

@@ -2,8 +2,9 @@
 // store ("AutoAdminLogon", "DefaultUserName" and "Shell" of the Winlogon key) as its settings
 // say; no Linux program reads them. An installation turns them into the settings of the display
 // managers: the automatic log-on of LightDM (a drop-in file) and GDM (its daemon.conf), and the
-// user's session (AccountsService, which both read). Every file it changes is recorded with its
-// bytes before and after, so that a removal puts back exactly what was there.
+// user's session (AccountsService, which both read); with them an X server configuration file
+// that turns off console switching and the server kill. Every file it changes is recorded with
+// its bytes before and after, so that a removal puts back exactly what was there.
 #pragma once
 
 #include <string>
@@ -41,10 +42,11 @@ struct SessionInstallOptions {
   bool createUser = false;  // create the user (useradd) when it does not exist
 };
 
-// Writes the display managers' settings for `options.choice` under the root and records what
-// it did; creates the user first if asked. Returns one line per change. Throws, having changed
-// nothing, when an installation is already recorded, the user name is invalid, the user does not
-// exist and may not be created, or no display manager is there (/etc/lightdm, /etc/gdm3).
+// Writes the display managers' settings for `options.choice` and the X server's flags
+// (etc/X11/xorg.conf.d/50-orbeta-kiosk.conf) under the root and records what it did; creates
+// the user first if asked. Returns one line per change. Throws, having changed nothing, when an
+// installation is already recorded, the user name is invalid, the user does not exist and may
+// not be created, or no display manager is there (/etc/lightdm, /etc/gdm3).
 std::vector<std::string> InstallKioskSession(const SessionInstallOptions& options);
 
 // Undoes the recorded installation: each file goes back to its bytes before (or away) unless it

@@ -40,11 +40,13 @@ struct KeyCombo {
   std::uint32_t modifiers;
 };
 
-// The library calls of one switch: key combinations, and a desktop item (0: none).
+// The library calls of one switch: key combinations, and a desktop item (0: none) and whether
+// the item's result counts.
 struct SwitchCalls {
   LockSwitch which;
   int item;
   std::vector<KeyCombo> keys;
+  bool itemResultCounts = false;
 };
 
 const SwitchCalls& CallsOf(LockSwitch which) {
@@ -69,6 +71,7 @@ const SwitchCalls& CallsOf(LockSwitch which) {
       {S::noAccessibilityShortcuts, 7, {}},
       {S::noShutdown, 13, {}},
       {S::noStartmenu, 14, {}},
+      {S::noServerKeys, WL_ITEM_SERVER_KEYS, {}, true},
   };
   for (const SwitchCalls& calls : table)
     if (calls.which == which) return calls;
@@ -251,7 +254,10 @@ bool TdWinlock::Set(LockSwitch which, bool value) {
   bool done = true;
   for (const KeyCombo& combo : calls.keys)
     done = library->disableKey(0, combo.key, combo.modifiers, value) != 0 && done;
-  if (calls.item != 0) library->disableItem(calls.item, value);  // its result says nothing
+  if (calls.item != 0) {
+    const bool itemDone = library->disableItem(calls.item, value) != 0;
+    if (calls.itemResultCounts) done = itemDone && done;
+  }
   return done;
 }
 

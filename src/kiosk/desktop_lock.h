@@ -44,8 +44,9 @@ enum class LockSwitch {
   noAccessibilityShortcuts,
   noShutdown,
   noStartmenu,
+  noServerKeys,  // console switching and the server's other keys, out of the keymap
 };
-inline constexpr std::size_t kLockSwitchCount = static_cast<std::size_t>(LockSwitch::noStartmenu) + 1;
+inline constexpr std::size_t kLockSwitchCount = static_cast<std::size_t>(LockSwitch::noServerKeys) + 1;
 
 // What the component needs from the program when the library cannot be found. Empty members
 // fall back to: messages on standard error, no file chosen, std::exit.
@@ -77,7 +78,8 @@ class TdWinlock {
   void Create(OnKeyDown onKeyDown, bool leaveTaskBar = false);
 
   // Remembers the value and makes the switch's library calls, each time it is set. True when
-  // every call succeeded (an item's result counts as success). The first call loads the
+  // every call succeeded (an item's result counts only for the server keys: the others are
+  // recorded or shown by the library whatever it answers). The first call loads the
   // library; when that fails (once, reported through the hooks, which end the program), false.
   // A library without one of the calls throws std::runtime_error.
   bool Set(LockSwitch which, bool value);

@@ -33,9 +33,9 @@ bool EngageLock(TdWinlock& lock, const TSettings& settings, const TaskBarSetter&
       {S::noDesktop, settings.NoDesktop},     {S::noTaskbar, true},
   };
   const LockSwitch alwaysOn[] = {
-      S::noAltEsc,     S::noAltF4,   S::noCtrlEsc,   S::noWinkeys,  S::noAltReturn,
-      S::noCtrlAltDel, S::noAppkey,  S::noStartmenu, S::noShutdown, S::noAccessibilityShortcuts,
-      S::noItem6,      S::noRButton,
+      S::noAltEsc,     S::noAltF4,   S::noCtrlEsc,    S::noWinkeys,  S::noAltReturn,
+      S::noCtrlAltDel, S::noAppkey,  S::noStartmenu,  S::noShutdown, S::noAccessibilityShortcuts,
+      S::noItem6,      S::noRButton, S::noServerKeys,
   };
 
   bool done = true;

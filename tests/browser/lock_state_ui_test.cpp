@@ -1,9 +1,13 @@
 // The main window's lock state on the desktop: the desktop lock engaged and released with it,
-// keys reported from the whole session, and the screen saver answered by the active window.
+// the server's own keys out of the keymap while locked, keys reported from the whole session,
+// and the screen saver answered by the active window.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "../../lib/dwlgina3/dwlgina3.h"
 #include "app/admin_password.h"
@@ -15,8 +19,11 @@
 
 // Xlib defines macros that clash with gtkmm and GoogleTest names: it comes last.
 #include <gdk/gdkx.h>
+#include <X11/XF86keysym.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "support/x11_keymap.h"
 
 namespace orbeta {
 namespace {
@@ -50,6 +57,40 @@ TEST_F(LockStateTest, TheDesktopLockFollowsTheLockState) {
   AdminMode = false;
   window->ApplyLockState();
   EXPECT_TRUE(AltTabTaken());
+}
+
+// Locked, the keymap holds none of the keys on which the X server acts itself (console
+// switching, ending the server), not even in a mapping another client changes meanwhile;
+// unlocked, every key is as it was, or as the other client set it.
+TEST_F(LockStateTest, TheServerKeysAreOutOfTheKeymapWhileLocked) {
+  Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  const test::CoreKeymap core = test::ReadCoreKeymap(display);
+  const std::map<int, std::string> xkb = test::XkbKeys(display);
+  ASSERT_FALSE(test::ServerKeysIn(display).empty());
+  const int f1 = XKeysymToKeycode(display, XK_F1);
+  Lock();
+  auto window = Open();
+  EXPECT_EQ(test::ServerKeysIn(display), std::vector<std::string>{});
+  AdminMode = true;
+  window->ApplyLockState();
+  EXPECT_EQ(test::ReadCoreKeymap(display), core);
+  EXPECT_EQ(test::XkbKeys(display), xkb);
+
+  AdminMode = false;
+  window->ApplyLockState();
+  EXPECT_EQ(test::ServerKeysIn(display), std::vector<std::string>{});
+  const std::vector<KeySym> newF1 = {XK_F1, XK_F1, XK_F1, XK_F1, XF86XK_Switch_VT_1};
+  test::SetKeycode(display, f1, newF1);
+  ASSERT_FALSE(test::ServerKeysIn(display).empty());
+  EXPECT_TRUE(RunUntil([&] { return test::ServerKeysIn(display).empty(); }));
+
+  AdminMode = true;
+  window->ApplyLockState();
+  EXPECT_EQ(test::ReadCoreKeymap(display).at(f1), newF1);
+  std::map<int, std::string> others = test::XkbKeys(display);
+  others[f1] = xkb.at(f1);
+  EXPECT_EQ(others, xkb);
+  AdminMode = false;
 }
 
 // The unlock gesture opens administration without the password: a locked kiosk that has it on

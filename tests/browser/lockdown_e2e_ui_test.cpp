@@ -18,6 +18,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -50,6 +51,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+
+#include "support/x11_keymap.h"
 
 namespace orbeta {
 namespace {
@@ -267,6 +270,8 @@ class XClient {
   }
   XClient(const XClient&) = delete;
   XClient& operator=(const XClient&) = delete;
+
+  Display* display() const { return display_; }
 
   // Every viewable child of the root window but the probe; tooltips (which follow the pointer
   // over the kiosk's own controls) do not count.
@@ -865,6 +870,24 @@ TEST_F(LockdownE2E, WindowManagerCloseRequestIsRefused) {
   x_.SendDeleteWindow(window_);
   ExpectStaysPut("close request of the window manager", mark, 3s);
   EXPECT_TRUE(Open("input.html")) << "the kiosk no longer works after the close request";
+}
+
+// The keys on which the X server acts itself (console switching, the server kill) are out of
+// the keymap while the kiosk runs locked; its clean close gives the keymap back as it was.
+TEST_F(LockdownE2E, ServerKeysStayOutOfTheKeymapUntilTheKioskCloses) {
+  Display* display = x_.display();
+  const test::CoreKeymap core = test::ReadCoreKeymap(display);
+  const std::map<int, std::string> xkb = test::XkbKeys(display);
+  ASSERT_FALSE(test::ServerKeysIn(display).empty());
+  ASSERT_TRUE(StartKiosk({}));
+  EXPECT_EQ(test::ServerKeysIn(display), std::vector<std::string>{});
+
+  const test::Ran send = RunToEnd({test::Bin("orbeta-send"), "closemain"}, dir_);
+  ASSERT_EQ(send.exitCode, 0) << send.err;
+  const std::optional<int> status = kiosk_->WaitExit();
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << KioskErr();
+  EXPECT_EQ(test::ReadCoreKeymap(display), core);
+  EXPECT_EQ(test::XkbKeys(display), xkb);
 }
 
 std::vector<std::string> RecordedArgs(const std::string& file);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "platform/registry.h"
 #include "platform/virtual_keys.h"
 #include "support/test_support.h"
+#include "support/x11_keymap.h"
 
 namespace orbeta {
 namespace {
@@ -72,6 +74,7 @@ const std::vector<SwitchEffect>& SwitchEffects() {
       {S::noAccessibilityShortcuts, {}, 7},
       {S::noShutdown, {}, 13},
       {S::noStartmenu, {}, 14},
+      {S::noServerKeys, {}, 15},
   };
   return effects;
 }
@@ -215,16 +218,24 @@ TEST_F(DesktopLockTest, SettingsTurnedOffLiftTheirRestrictionsAtTheNextEngagemen
   EXPECT_EQ(taskBarHidden_, (std::vector<bool>{true, true}));
 }
 
+// As the kiosk ends: the keymap too is given back.
 TEST_F(DesktopLockTest, DestroyingTheComponentLiftsItsRestrictions) {
   const LibraryState library(kBuiltLibrary);
+  const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+  ASSERT_NE(display, nullptr);
+  const test::CoreKeymap keymap = test::ReadCoreKeymap(display.get());
   {
     TdWinlock lock(RecordingHooks());
     lock.Create({});
     EXPECT_TRUE(lock.Set(LockSwitch::noAltF4, true));
+    EXPECT_TRUE(lock.Set(LockSwitch::noServerKeys, true));
     library.ExpectSwitch(EffectOf(LockSwitch::noAltF4), true);
+    EXPECT_EQ(test::ServerKeysIn(display.get()), std::vector<std::string>{});
   }
   library.ExpectSwitch(EffectOf(LockSwitch::noAltF4), false);
   library.ExpectSwitch(EffectOf(LockSwitch::noTaskbar), false);
+  library.ExpectSwitch(EffectOf(LockSwitch::noServerKeys), false);
+  EXPECT_EQ(test::ReadCoreKeymap(display.get()), keymap);
 }
 
 // Real input on a connection of its own.

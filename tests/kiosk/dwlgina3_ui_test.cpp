@@ -1,6 +1,6 @@
 // The desktop lock library against a real X server: what another client's window still receives
 // of real XTest input while keys and buttons are taken away, the key reports of that input, the
-// dock windows, and the calls without a display.
+// dock windows, the server's own keys in the keymap, and the calls without a display.
 #include "dwlgina3.h"
 
 // GoogleTest before Xlib, whose macros (None, Bool) clash with its names.
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "platform/virtual_keys.h"
 #include "platform/x11_dock.h"
 #include "support/test_support.h"
+#include "support/x11_keymap.h"
 
 namespace orbeta {
 namespace {
@@ -465,7 +467,83 @@ TEST_F(DesktopLockLibrary, DockItemsHideTheDockWindowsAndNothingElse) {
   EXPECT_TRUE(mapped(normal));
   EXPECT_FALSE(wlIsItemDisabled(WL_ITEM_TASKBAR));
   EXPECT_FALSE(wlIsItemDisabled(3));
-  for (int item : {0, 15}) EXPECT_EQ(wlDisableItem(item, 1), 0);
+  for (int item : {0, 16}) EXPECT_EQ(wlDisableItem(item, 1), 0);
+}
+
+// The keycode of the highest key without any symbol, or 0.
+int SpareKeycode(Display* display) {
+  for (const auto& [keycode, keysyms] : test::ReadCoreKeymap(display))
+    if (keysyms.empty() && keycode > 200) return keycode;
+  return 0;
+}
+
+TEST_F(DesktopLockLibrary, TheServerKeysLeaveTheKeymapWhileDisabledAndComeBackExactly) {
+  Display* d = client_.display();
+  const test::CoreKeymap core = test::ReadCoreKeymap(d);
+  const std::map<int, std::string> xkb = test::XkbKeys(d);
+  // The test server's keymap switches consoles on Ctrl+Alt+F1…F12, as a PC keymap does.
+  ASSERT_GE(test::ServerKeysIn(d).size(), 24u);
+
+  // Only the server's symbols leave: every other level of every key stays.
+  test::CoreKeymap withoutServerKeys = core;
+  for (auto& [keycode, keysyms] : withoutServerKeys) {
+    std::replace_if(keysyms.begin(), keysyms.end(), test::IsServerKeysym, NoSymbol);
+    while (!keysyms.empty() && keysyms.back() == NoSymbol) keysyms.pop_back();
+  }
+
+  // Disabled and enabled again by the item, then by restoring everything.
+  for (const bool byRestoreAll : {false, true}) {
+    SCOPED_TRACE(byRestoreAll ? "wlRestoreAll" : "item enabled");
+    ASSERT_EQ(wlDisableItem(WL_ITEM_SERVER_KEYS, 1), 1);
+    EXPECT_TRUE(wlIsItemDisabled(WL_ITEM_SERVER_KEYS));
+    EXPECT_EQ(test::ServerKeysIn(d), std::vector<std::string>{});
+    EXPECT_EQ(test::ReadCoreKeymap(d), withoutServerKeys);
+    EXPECT_EQ(wlDisableItem(WL_ITEM_SERVER_KEYS, 1), 1) << "disabled twice";
+
+    EXPECT_EQ(byRestoreAll ? wlRestoreAll() : wlDisableItem(WL_ITEM_SERVER_KEYS, 0), 1);
+    EXPECT_FALSE(wlIsItemDisabled(WL_ITEM_SERVER_KEYS));
+    EXPECT_EQ(test::ReadCoreKeymap(d), core);
+    EXPECT_EQ(test::XkbKeys(d), xkb);
+  }
+}
+
+// Another client maps a key while the server keys are out: one key gains a console switch as
+// `xmodmap -e 'keycode 67 = F1 F1 F1 F1 XF86Switch_VT_1'` would, a spare one ends the server.
+// Both are taken out again before a press can reach the server; enabled again, the keys are as
+// the other client set them, and the others as they were.
+TEST_F(DesktopLockLibrary, AKeymapChangedWhileDisabledLosesTheServerKeysToo) {
+  Display* d = client_.display();
+  const int spare = SpareKeycode(d);
+  ASSERT_NE(spare, 0) << "no keycode without symbols";
+  const int f1 = input_.Code(XK_F1);
+  const test::CoreKeymap before = test::ReadCoreKeymap(d);
+  const std::map<int, std::string> xkbBefore = test::XkbKeys(d);
+  ASSERT_EQ(wlDisableItem(WL_ITEM_SERVER_KEYS, 1), 1);
+
+  const std::vector<KeySym> newF1 = {XK_F1, XK_F1, XK_F1, XK_F1, XF86XK_Switch_VT_1};
+  const std::vector<KeySym> terminate = {XK_Terminate_Server};
+  test::SetKeycode(d, f1, newF1);
+  test::SetKeycode(d, spare, terminate);
+  ASSERT_EQ(test::ReadCoreKeymap(d).at(f1), newF1);
+  ASSERT_FALSE(test::ServerKeysIn(d).empty());
+  EXPECT_TRUE(WaitFor([&] {
+    wlProcessEvents();
+    return test::ServerKeysIn(d).empty();
+  }));
+  // The server would end at this press if the key still carried its action.
+  EXPECT_TRUE(ReachesKeycodes({static_cast<KeyCode>(spare)}));
+
+  EXPECT_EQ(wlDisableItem(WL_ITEM_SERVER_KEYS, 0), 1);
+  const test::CoreKeymap core = test::ReadCoreKeymap(d);
+  EXPECT_EQ(core.at(f1), newF1);
+  EXPECT_EQ(core.at(spare).front(), XK_Terminate_Server);
+  std::map<int, std::string> others = test::XkbKeys(d);
+  others[f1] = xkbBefore.at(f1);
+  others[spare] = xkbBefore.at(spare);
+  EXPECT_EQ(others, xkbBefore);
+
+  test::SetKeycode(d, spare, {NoSymbol});
+  test::SetKeycode(d, f1, before.at(f1));
 }
 
 template <typename Function>

@@ -26,6 +26,7 @@ using Tree = std::map<std::string, std::string>;  // path under the root -> byte
 constexpr char kLightDm[] = "etc/lightdm/lightdm.conf.d/60-orbeta-kiosk.conf";
 constexpr char kGdm[] = "etc/gdm3/daemon.conf";
 constexpr char kAccounts[] = "var/lib/AccountsService/users/kiosk";
+constexpr char kXorg[] = "etc/X11/xorg.conf.d/50-orbeta-kiosk.conf";
 
 // GDM's configuration as Debian ships it, with one key already set.
 constexpr char kGdmBefore[] =
@@ -48,6 +49,11 @@ constexpr char kGdmAfter[] =
     "\n"
     "[security]\n";
 constexpr char kHeader[] = "# Written by orbeta-admin session install; orbeta-admin session remove takes it away.\n";
+const std::string kXorgFlags = std::string(kHeader) +
+                               "Section \"ServerFlags\"\n"
+                               "    Option \"DontVTSwitch\" \"true\"\n"
+                               "    Option \"DontZap\" \"true\"\n"
+                               "EndSection\n";
 
 Tree Snapshot(const std::string& root) {
   Tree tree;
@@ -68,6 +74,7 @@ class SessionInstall : public ::testing::Test {
     fs::create_directories(root_ + "/etc/lightdm");
     fs::create_directories(root_ + "/etc/gdm3");
     fs::create_directories(root_ + "/var/lib/AccountsService/users");
+    fs::create_directories(root_ + "/etc/X11");
     WriteFile(root_ + "/" + kGdm, kGdmBefore);
     WriteFile(root_ + "/etc/passwd", "root:x:0:0:root:/root:/bin/bash\nkiosk:x:1000:1000::/home/kiosk:/bin/sh\n");
     WriteFile(root_ + "/etc/group", "root:x:0:\nkiosk:x:1000:\n");
@@ -92,7 +99,8 @@ class SessionInstall : public ::testing::Test {
   std::string root_ = dir_.File("root");
 };
 
-// Each mix of log-on values gives its files; a removal gives back the tree as it was.
+// Each mix of log-on values gives its files, and every one the X server's flags; a removal gives
+// back the tree as it was.
 TEST_F(SessionInstall, WritesTheDisplayManagersFilesAndRemovesThemExactly) {
   const std::string lightDmKiosk =
       std::string(kHeader) + "[Seat:*]\nautologin-user=kiosk\nautologin-user-timeout=0\nautologin-session=orbeta\n";
@@ -106,13 +114,16 @@ TEST_F(SessionInstall, WritesTheDisplayManagersFilesAndRemovesThemExactly) {
     std::map<std::string, std::string> written;  // every file that differs afterwards
   };
   const std::vector<Case> cases = {
-      {"1", "1", {}, {{kLightDm, lightDmKiosk}, {kGdm, kGdmAfter}, {kAccounts, accounts}}},
+      {"1", "1", {}, {{kLightDm, lightDmKiosk}, {kGdm, kGdmAfter}, {kAccounts, accounts}, {kXorg, kXorgFlags}}},
       // The desktop stays the shell: the automatic log-on only, into the usual session.
-      {"1", "0", {}, {{kLightDm, lightDmDesktop}, {kGdm, kGdmAfter}}},
+      {"1", "0", {}, {{kLightDm, lightDmDesktop}, {kGdm, kGdmAfter}, {kXorg, kXorgFlags}}},
       // No automatic log-on: the kiosk session is the user's session when the user logs on.
-      {"0", "1", {}, {{kAccounts, accounts}}},
+      {"0", "1", {}, {{kAccounts, accounts}, {kXorg, kXorgFlags}}},
       // --user asks for the automatic log-on of that user whatever the settings say.
-      {"0", "1", {"--user", "kiosk"}, {{kLightDm, lightDmKiosk}, {kGdm, kGdmAfter}, {kAccounts, accounts}}},
+      {"0",
+       "1",
+       {"--user", "kiosk"},
+       {{kLightDm, lightDmKiosk}, {kGdm, kGdmAfter}, {kAccounts, accounts}, {kXorg, kXorgFlags}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("Automatic Login=") + c.automatic + " AppAsFront=" + c.front);
@@ -189,6 +200,45 @@ TEST_F(SessionInstall, KeepsOneInstallationAndLeavesFilesChangedSince) {
   EXPECT_FALSE(fs::exists(root_ + "/" + kAccounts));
   EXPECT_FALSE(fs::exists(root_ + "/var/lib/orbeta"));
   EXPECT_EQ(Session({"install"}).exitCode, 0) << "a removal ends the installation";
+}
+
+// A server configuration of the same name that was there is replaced and comes back; the
+// folder's other files are not touched, and a folder the installation made goes again.
+TEST_F(SessionInstall, TheServerFlagsReplaceAnEarlierFileAndGiveItBack) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> there;  // files under the root before the installation
+  };
+  const Case cases[] = {
+      {"no configuration folder", {}},
+      {"a folder with other files", {{"etc/X11/xorg.conf.d/10-monitor.conf", "Section \"Monitor\"\nEndSection\n"}}},
+      {"an earlier file of the name",
+       {{kXorg, "Section \"ServerFlags\"\n    Option \"BlankTime\" \"0\"\nEndSection\n"},
+        {"etc/X11/xorg.conf.d/10-monitor.conf", "Section \"Monitor\"\nEndSection\n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_ + "/etc/X11/xorg.conf.d");
+    for (const auto& [path, bytes] : c.there) {
+      fs::create_directories(fs::path(root_ + "/" + path).parent_path());
+      WriteFile(root_ + "/" + path, bytes);
+    }
+    const Tree before = Snapshot(root_);
+    const auto install = Session({"install"});
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    EXPECT_EQ(ReadFile(root_ + "/" + kXorg), kXorgFlags);
+    const std::string verb = c.there.contains(kXorg) ? "changed /" : "wrote /";
+    EXPECT_NE(install.out.find(verb + kXorg), std::string::npos) << install.out;
+    for (const auto& [path, bytes] : c.there) {
+      if (path != kXorg) {
+        EXPECT_EQ(ReadFile(root_ + "/" + path), bytes) << path;
+      }
+    }
+
+    const auto remove = Session({"remove"});
+    ASSERT_EQ(remove.exitCode, 0) << remove.err;
+    EXPECT_EQ(Snapshot(root_), before);
+  }
 }
 
 // The values the kiosk wrote in its registry store, and a user created for the kiosk and
