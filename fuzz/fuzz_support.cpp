@@ -1,18 +1,37 @@
 #include "fuzz_support.h"
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 namespace orbeta::fuzz {
+namespace {
+
+bool InMemory(const std::string& dir) {
+  struct statfs info {};
+  return ::statfs(dir.c_str(), &info) == 0 && info.f_type == TMPFS_MAGIC && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// The parsers' writers flush each file to disk, which costs milliseconds an input on a disk and
+// nothing on a memory file system: the scratch folder goes into $TMPDIR when that is in
+// memory, else into /dev/shm when the system has it, else into $TMPDIR or /tmp.
+std::string ScratchParent() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string fallback = tmp && *tmp ? tmp : "/tmp";
+  for (const std::string& dir : {fallback, std::string("/dev/shm")})
+    if (InMemory(dir)) return dir;
+  return fallback;
+}
+
+}  // namespace
 
 const std::string& ScratchDir() {
   // Never destroyed, so that the clean-up at exit can still name it.
   static const std::string& dir = *[] {
-    const char* tmp = std::getenv("TMPDIR");
-    auto* path =
-        new std::string(std::string(tmp && *tmp ? tmp : "/tmp") + "/orbeta-fuzz-" + std::to_string(::getpid()));
+    auto* path = new std::string(ScratchParent() + "/orbeta-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(*path);
     ::setenv("WINDIR", path->c_str(), 1);
     ::setenv("ORBETA_REGISTRY", (*path + "/registry").c_str(), 1);

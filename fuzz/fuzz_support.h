@@ -12,8 +12,9 @@
 
 namespace orbeta::fuzz {
 
-// A folder of this process under $TMPDIR, made on first use; WINDIR and ORBETA_REGISTRY point
-// into it so that nothing a target does reaches the real settings or registry.
+// A folder of this process on a memory file system where there is one (else under $TMPDIR),
+// made on first use; WINDIR and ORBETA_REGISTRY point into it so that nothing a target does
+// reaches the real settings or registry.
 const std::string& ScratchDir();
 std::string ScratchFile(std::string_view name);
 void WriteScratchFile(const std::string& path, std::string_view bytes);

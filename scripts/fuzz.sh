@@ -6,6 +6,8 @@
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The compiler cache names files relative to the checkout, so that other clones share it.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 seconds=${1:-10}
 [ $# -gt 0 ] && shift
 scripts/setup.sh
@@ -30,6 +32,13 @@ cmake --build build-fuzz --target fuzz_targets -j"${ORBETA_JOBS:-$(nproc)}"
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && mapfile -t targets < <(ls fuzz/fuzz_*.cpp | sed 's|.*/||; s|\.cpp$||' | grep -v '^fuzz_support$')
 mkdir -p build-fuzz/findings build-fuzz/logs
+# The targets' scratch files go into a memory file system (see fuzz/fuzz_support.cpp); a folder
+# of this run's own there is removed at the end, with what a target that failed left in it.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/orbeta-fuzz-run-XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 failed=()
 for target in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$target
@@ -46,7 +55,8 @@ for target in "${targets[@]}"; do
     failed+=("$target")
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  printf '%-22s %-6s %10s runs  (log: %s)\n' "$target" "$status" "${runs:-?}" "$log"
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  printf '%-22s %-6s %10s runs %8s exec/s  (log: %s)\n' "$target" "$status" "${runs:-?}" "${speed:-?}" "$log"
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing found faults in: ${failed[*]} (inputs in build-fuzz/findings/)" >&2

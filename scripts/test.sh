@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, builds the Debian package (whose contents the installed-
-# session test starts; ORBETA_PACKAGE=0 leaves it out and that test uses this build's install),
-# runs every test, then a short fuzzing smoke run of every parser (ORBETA_FUZZ_SECONDS a target,
-# 3 by default; 0 leaves it out).
+# Installs what is missing, builds, packages that build as the Debian package (whose contents
+# the installed-session test starts; ORBETA_PACKAGE=0 leaves it out and that test uses this
+# build's install), runs every test, then a short fuzzing smoke run of every parser
+# (ORBETA_FUZZ_SECONDS a target, 3 by default; 0 leaves it out). Ends with the time each phase
+# took; ORBETA_PHASE_TIMES=FILE also writes them into FILE, one "PHASE SECONDS" a line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
-if [ "${ORBETA_PACKAGE:-1}" != 0 ]; then
-  ORBETA_DEB="$PWD/$(scripts/package.sh)"
+
+phases=()
+timed() {
+  local name=$1 start end
+  shift
+  start=$(date +%s.%N)
+  "$@"
+  end=$(date +%s.%N)
+  phases+=("$name $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')")
+}
+
+package() {
+  ORBETA_DEB="$PWD/$(scripts/package.sh --from-build build)"
   export ORBETA_DEB
-fi
-(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+}
+
+timed build scripts/build.sh
+[ "${ORBETA_PACKAGE:-1}" = 0 ] || timed package package
+timed tests bash -c 'cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300'
 seconds=${ORBETA_FUZZ_SECONDS:-3}
-[ "$seconds" = 0 ] || scripts/fuzz.sh "$seconds"
+[ "$seconds" = 0 ] || timed fuzz scripts/fuzz.sh "$seconds"
+
+echo "Time by phase (seconds):"
+printf '  %s\n' "${phases[@]}"
+[ -z "${ORBETA_PHASE_TIMES:-}" ] || printf '%s\n' "${phases[@]}" >"$ORBETA_PHASE_TIMES"
