@@ -345,15 +345,13 @@ int CheckCommand(const Arguments& args) {
     findings.push_back("site \"" + row.name + "\" (" + row.homePage + ") also lets in " + row.example +
                        (strict ? "" : " (Strict Site Rules is off)"));
   for (const std::string& finding : findings) std::cout << Utf8(finding) << "\n";
-  if (findings.empty())
-    std::cout << "nothing found (Strict Site Rules is " << (strict ? "on" : "off") << ")\n";
+  if (findings.empty()) std::cout << "nothing found (Strict Site Rules is " << (strict ? "on" : "off") << ")\n";
   return findings.empty() ? 0 : 1;
 }
 
 const std::map<std::string, std::function<int(const Arguments&)>> kCommands = {
-    {"password", PasswordCommand}, {"settings", SettingsCommand}, {"host", HostCommand},
-    {"explain", ExplainCommand},   {"list", ListCommand},         {"session", SessionCommand},
-    {"check", CheckCommand},
+    {"password", PasswordCommand}, {"settings", SettingsCommand}, {"host", HostCommand},   {"explain", ExplainCommand},
+    {"list", ListCommand},         {"session", SessionCommand},   {"check", CheckCommand},
 };
 
 }  // namespace

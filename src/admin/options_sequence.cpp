@@ -20,7 +20,8 @@ void OptionsFollowUp(bool settingsApplied, SettingsApplyHost& host) {
       host.Post(WM_FILLGRID);
     }
   };
-  RunStepsThenLock({[&host] { host.RebuildLaunchMenu(); }, reloadLists, refreshTabs}, [&host] { host.ApplyLockState(); });
+  RunStepsThenLock({[&host] { host.RebuildLaunchMenu(); }, reloadLists, refreshTabs},
+                   [&host] { host.ApplyLockState(); });
 }
 
 }  // namespace orbeta

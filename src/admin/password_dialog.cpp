@@ -42,8 +42,7 @@ bool DropsSystemCommands() { return !Settings.UserCanQuit && !IsUnlocked(); }
 
 }  // namespace
 
-TPasswordDlg::TPasswordDlg(Gtk::Window& owner, PasswordDlgHooks hooks)
-    : ModalDialog(owner), hooks_(std::move(hooks)) {
+TPasswordDlg::TPasswordDlg(Gtk::Window& owner, PasswordDlgHooks hooks) : ModalDialog(owner), hooks_(std::move(hooks)) {
   set_decorated(false);
   set_keep_above(true);
   set_resizable(false);

@@ -194,11 +194,11 @@ void RunOptionsDialog(AdminHost& host, std::chrono::milliseconds closeDelay) {
   bool applied = false;
   // The follow-up applies the lock state last, whatever the dialog threw.
   RunStepsThenLock({[&] {
-                      Tfparams dialog(host);
-                      dialog.SetCloseDelay(closeDelay);
-                      dialog.ShowModal();
-                      applied = dialog.Applied();
-                    }},
+                     Tfparams dialog(host);
+                     dialog.SetCloseDelay(closeDelay);
+                     dialog.ShowModal();
+                     applied = dialog.Applied();
+                   }},
                    [&] { OptionsFollowUp(applied, host); });
 }
 

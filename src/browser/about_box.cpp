@@ -22,11 +22,11 @@ void ShowAboutBox(Gtk::Window& owner) {
   struct sysinfo memory {};
   ::sysinfo(&memory);
   const unsigned long long kb = static_cast<unsigned long long>(memory.totalram) * memory.mem_unit / 1024;
-  for (const Glib::ustring& line :
-       {Caption(205) + ORBETA_VERSION, Caption(206) + ORBETA_VERSION, Glib::ustring(system.sysname) + " " + system.release,
-        Caption(209) + Glib::ustring::format(std::fixed, kb) + " KB",
-        Glib::ustring("WebKitGTK ") + browser::WebEngine::BrowserVersion(), Caption(207) + "Orbeta kiosk team",
-        Caption(208) + "WebKitGTK and GTK"})
+  for (const Glib::ustring& line : {Caption(205) + ORBETA_VERSION, Caption(206) + ORBETA_VERSION,
+                                    Glib::ustring(system.sysname) + " " + system.release,
+                                    Caption(209) + Glib::ustring::format(std::fixed, kb) + " KB",
+                                    Glib::ustring("WebKitGTK ") + browser::WebEngine::BrowserVersion(),
+                                    Caption(207) + "Orbeta kiosk team", Caption(208) + "WebKitGTK and GTK"})
     area.pack_start(*Gtk::make_managed<Gtk::Label>(line), Gtk::PACK_SHRINK);
   box.add_button(Caption(200), Gtk::RESPONSE_OK);
   box.show_all();

@@ -44,39 +44,40 @@ void KioskApp::StartUp(TMainForm& window) {
     window.ApplyLockState();
   };
   try {
-    RunStepsThenLock({[&] {
-        const auto screen = window.get_screen();
-        window.move(0, 0);
-        window.set_default_size(screen->get_width(), screen->get_height());
-        // Relative names in the settings are found from here; a folder that cannot be entered
-        // leaves the current one, which the log says.
-        if (::chdir(WorkingDirectory().c_str()) != 0) LogWarning("cannot enter the folder " + WorkingDirectory());
-        const ProxySettings proxy = ReadProxy();
-        DownloadInfos.UseProxy = proxy.useProxy;
-        DownloadInfos.ProxyHost = proxy.host;
-        DownloadInfos.ProxyPort = proxy.port;
-        window.DictionaryLoader().SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
-        window.DictionaryLoader().SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
-        SettingsFile = GetSettingsFile();
-        LogEvent("kiosk started with the settings file " + SettingsFile);
-        ReadSettings(SettingsFile);
-        if (UsesDefaultAdminPassword()) LogWarning(kDefaultPasswordWarning);
-        if (Settings.HotKeyUnlock && !IsUnlocked()) LogWarning(kHotKeyUnlockWarning);
-        window.CreateDesktopLock();
-        window.DictionaryLoader().SetActiveLanguage(static_cast<TLanguage>(std::clamp(Settings.Language, 0, 0xFFFF)));
-        window.LoadImages();
-        window.LoadColumnWidths();
-        window.ApplyInterfaceTexts();
-        ApplyCommandLine(args_);
-        visitCount = 0;
-        LoadKeywordList();
-        LoadSiteList();
-        window.Post(WM_BUILDTABS);
-        window.ApplySettings();
-        window.navigationState = nsAllowed;
-        window.Post(WM_BUILDLAUNCHMENU);
-                     }},
-                     lockDown, LockAfter::Failure);
+    RunStepsThenLock(
+        {[&] {
+          const auto screen = window.get_screen();
+          window.move(0, 0);
+          window.set_default_size(screen->get_width(), screen->get_height());
+          // Relative names in the settings are found from here; a folder that cannot be entered
+          // leaves the current one, which the log says.
+          if (::chdir(WorkingDirectory().c_str()) != 0) LogWarning("cannot enter the folder " + WorkingDirectory());
+          const ProxySettings proxy = ReadProxy();
+          DownloadInfos.UseProxy = proxy.useProxy;
+          DownloadInfos.ProxyHost = proxy.host;
+          DownloadInfos.ProxyPort = proxy.port;
+          window.DictionaryLoader().SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
+          window.DictionaryLoader().SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
+          SettingsFile = GetSettingsFile();
+          LogEvent("kiosk started with the settings file " + SettingsFile);
+          ReadSettings(SettingsFile);
+          if (UsesDefaultAdminPassword()) LogWarning(kDefaultPasswordWarning);
+          if (Settings.HotKeyUnlock && !IsUnlocked()) LogWarning(kHotKeyUnlockWarning);
+          window.CreateDesktopLock();
+          window.DictionaryLoader().SetActiveLanguage(static_cast<TLanguage>(std::clamp(Settings.Language, 0, 0xFFFF)));
+          window.LoadImages();
+          window.LoadColumnWidths();
+          window.ApplyInterfaceTexts();
+          ApplyCommandLine(args_);
+          visitCount = 0;
+          LoadKeywordList();
+          LoadSiteList();
+          window.Post(WM_BUILDTABS);
+          window.ApplySettings();
+          window.navigationState = nsAllowed;
+          window.Post(WM_BUILDLAUNCHMENU);
+        }},
+        lockDown, LockAfter::Failure);
   } catch (...) {
     ReportError(CurrentExceptionText());
   }

@@ -68,7 +68,6 @@ class ToolBar {
   Gtk::MenuToolButton& LanguageButton() { return languageBtn_; }
   Glib::ustring HomeCaption() const { return homeBtn_.get_label(); }
 
-
   // ---- The address bar ----
   void ShowAddress(const std::string& address);
   void ForgetTypedAddresses();

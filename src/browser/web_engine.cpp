@@ -20,7 +20,7 @@
 namespace orbeta::browser {
 
 WebKitMemoryPressureSettings* NewWebProcessMemorySettings();  // engine_recovery.cpp
-void ReleaseUnlistedViewChildren();  // engine_children.cpp
+void ReleaseUnlistedViewChildren();                           // engine_children.cpp
 
 // One data store for every engine of the process, kept in memory only: nothing a visitor does
 // reaches the disk.

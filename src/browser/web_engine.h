@@ -284,7 +284,7 @@ class WebEngine {
   std::function<void()> cleared_;  // ClearBrowsingData's `done`
   // The navigation that waits for the clearing; own reference.
   WebKitPolicyDecision* heldNavigation_ = nullptr;
-  bool processStarted_ = false;  // the view has a web process starting, or shows a page
+  bool processStarted_ = false;   // the view has a web process starting, or shows a page
   bool keepNextSession_ = false;  // see KeepNextSessionReady
   int pagesInSession_ = 0;        // pages loaded since the engine's session began
   StartedView nextSession_;

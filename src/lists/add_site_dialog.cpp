@@ -53,9 +53,7 @@ TFAddSite::TFAddSite(AdminHost& host, Hooks hooks) : ModalDialog(host.Window()),
   getType_.signal_clicked().connect([this] { Guarded([this] { GetTypeClick(); }); });
   btnAdd_.signal_clicked().connect([this] { Guarded([this] { AddClick(); }); });
   btnCancel_.signal_clicked().connect([this] { Close(ModalResult::Cancel); });
-  btnHelp_.signal_clicked().connect([this] {
-    Guarded([this] { host_.ShowHelp(kHelpTopic); });
-  });
+  btnHelp_.signal_clicked().connect([this] { Guarded([this] { host_.ShowHelp(kHelpTopic); }); });
   Layout();
 }
 

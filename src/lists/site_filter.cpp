@@ -253,7 +253,8 @@ int SiteRuleIndex::LeastStrictKey(const SiteAddress& address) const {
   };
   const std::string_view host = address.host;
   take(hostEnds_.Find(host));
-  for (auto dot = host.find('.'); dot != npos; dot = host.find('.', dot + 1)) take(hostEnds_.Find(host.substr(dot + 1)));
+  for (auto dot = host.find('.'); dot != npos; dot = host.find('.', dot + 1))
+    take(hostEnds_.Find(host.substr(dot + 1)));
   const std::string_view target = WithoutSchemeSlashes(address.address);
   std::uint64_t hash = kHashStart;
   for (std::size_t size = 1; size <= target.size() && size < startLengths_.size(); ++size) {

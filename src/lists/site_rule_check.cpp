@@ -25,8 +25,9 @@ std::vector<std::string> CandidatesOf(std::string_view domain, std::string_view 
       if (text.empty()) return {};
       // A text without "/" is a host's beginning in the strict rules: longer hosts begin with it.
       const bool endsInHost = text.find('/') == std::string::npos;
-      if (strictRules) return endsInHost ? std::vector<std::string>{"http://" + text + "." + kOtherHost + "/"}
-                                         : std::vector<std::string>{};
+      if (strictRules)
+        return endsInHost ? std::vector<std::string>{"http://" + text + "." + kOtherHost + "/"}
+                          : std::vector<std::string>{};
       const std::string path = text.front() == '/' ? text : "/" + text;
       return {"http://" + std::string(kOtherHost) + path, "http://" + std::string(kOtherHost) + "/?" + text};
     }

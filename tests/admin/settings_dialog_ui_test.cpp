@@ -71,13 +71,12 @@ class SettingsDialogTest : public ::testing::Test {
 TEST_F(SettingsDialogTest, UncheckedPrintBoxIsWrittenAndApplied) {
   int applied = 0;
   host_.settings.onApplySettings = [&] { ++applied; };
-  const ModalResult result = Run(
-      [](Tfparams& d) {
-        EXPECT_EQ(d.Pages().get_n_pages(), 7);
-        d.WidgetAs<Gtk::CheckButton>("IniPrint").set_active(false);
-        d.WidgetAs<Gtk::Entry>("blank").set_text("http://home/\nsecond line");
-        d.btn_OkClick();
-      });
+  const ModalResult result = Run([](Tfparams& d) {
+    EXPECT_EQ(d.Pages().get_n_pages(), 7);
+    d.WidgetAs<Gtk::CheckButton>("IniPrint").set_active(false);
+    d.WidgetAs<Gtk::Entry>("blank").set_text("http://home/\nsecond line");
+    d.btn_OkClick();
+  });
   EXPECT_EQ(result, ModalResult::OK);
   EXPECT_EQ(IniFile(SettingsFile).Read("Navigator Params", "Can Print"), "0");
   EXPECT_FALSE(Settings.CanPrint);

@@ -125,7 +125,8 @@ TEST_F(ExplainTest, FileSchemeTextOutsideTheSchemeMovesNoHost) {
   };
   for (const Case& c : cases) {
     for (const bool popup : {false, true}) {
-      const std::string line = Explain(popup ? std::vector<std::string>{"--popup", c.url} : std::vector<std::string>{c.url})[0];
+      const std::string line =
+          Explain(popup ? std::vector<std::string>{"--popup", c.url} : std::vector<std::string>{c.url})[0];
       std::string expected = std::string(c.url) + "\t" + c.line;
       // A pop-up writes no status text for the pages it allows.
       if (popup && c.line.starts_with("ndAllow\t")) expected = std::string(c.url) + "\tndAllow\t";
@@ -182,7 +183,8 @@ TEST_F(ExplainTest, CheckListsWhatWeakensTheLock) {
     settings.replace(settings.find("ForbiddenExt=.exe"), 17, "ForbiddenExt=.exe;.sh");
     WriteFile(dir_.File("Orbeta.ini"), settings);
     WriteFile(dir_.File("sites.edn"), sites);
-    return RunProgram("orbeta-admin", {"check", "--settings", dir_.File("Orbeta.ini"), "--sites", dir_.File("sites.edn")});
+    return RunProgram("orbeta-admin",
+                      {"check", "--settings", dir_.File("Orbeta.ini"), "--sites", dir_.File("sites.edn")});
   };
   const std::string locked = "Security OFF=0\r\nSite Control OFF=0\r\nHotKey=0\r\n";
   const std::string tight = locked + "Strict Site Rules=1\r\n";
@@ -197,13 +199,18 @@ TEST_F(ExplainTest, CheckListsWhatWeakensTheLock) {
   const std::string off = " (Strict Site Rules is off)";
   const Case cases[] = {
       {tight, library, {"nothing found (Strict Site Rules is on)"}},
-      {locked, library,
+      {locked,
+       library,
        {"site \"Library\" (*library.example) also lets in http://library.example.attacker.example/" + off}},
-      {locked, row("Museum", "museum", "?museum.example"),
+      {locked,
+       row("Museum", "museum", "?museum.example"),
        {"site \"Museum\" (?museum.example) also lets in http://museum.attacker.example/" + off}},
-      {locked, row("Kids", "", "$/kids/"), {"site \"Kids\" ($/kids/) also lets in http://attacker.example/kids/" + off}},
+      {locked,
+       row("Kids", "", "$/kids/"),
+       {"site \"Kids\" ($/kids/) also lets in http://attacker.example/kids/" + off}},
       {tight, row("Kids", "", "$/kids/"), {"nothing found (Strict Site Rules is on)"}},
-      {tight, row("Library", "", "$library.example"),
+      {tight,
+       row("Library", "", "$library.example"),
        {"site \"Library\" ($library.example) also lets in http://library.example.attacker.example/"}},
       {tight, row("Library", "", "$http://library.example/"), {"nothing found (Strict Site Rules is on)"}},
       // a row that an earlier refusal overrules lets nothing more in
@@ -211,7 +218,8 @@ TEST_F(ExplainTest, CheckListsWhatWeakensTheLock) {
        "9,3\r\n1,1,Library\r\n2,1,>\r\n4,1,library.example\r\n5,1,*library.example\r\n"
        "4,2,attacker\r\n5,2,&\r\n",
        {"nothing found (Strict Site Rules is off)"}},
-      {"HotKey=1\r\nStrict Site Rules=1\r\nSecurity OFF=1\r\nSite Control OFF=1\r\n", library,
+      {"HotKey=1\r\nStrict Site Rules=1\r\nSecurity OFF=1\r\nSite Control OFF=1\r\n",
+       library,
        {kHotKeyUnlockWarning,
         "\"Security OFF\"=1 in \"Security\": the kiosk is unlocked, visitors open any page and file",
         "\"Site Control OFF\"=1 in \"Security\": the site list is not asked, visitors open every site"}},
@@ -242,8 +250,8 @@ TEST_F(ExplainTest, CheckListsWhatWeakensTheLock) {
 // nothing to report once the owner has set a password.
 TEST_F(ExplainTest, TheShippedConfigurationWeakensNothing) {
   const std::string shipped = std::string(ORBETA_SOURCE_DIR) + "/data/kiosk/";
-  const auto result = RunProgram("orbeta-admin", {"check", "--settings", shipped + "Orbeta.ini", "--sites",
-                                                  shipped + "Orbeta.edn"});
+  const auto result =
+      RunProgram("orbeta-admin", {"check", "--settings", shipped + "Orbeta.ini", "--sites", shipped + "Orbeta.edn"});
   EXPECT_EQ(result.out, "nothing found (Strict Site Rules is on)\n") << result.err;
   EXPECT_EQ(result.exitCode, 0);
 }

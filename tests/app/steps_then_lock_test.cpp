@@ -14,7 +14,7 @@ TEST(StepsThenLock, EveryStepRunsThenTheLockThenTheFirstFailure) {
     const char* what;
     bool firstThrows, secondThrows;
     LockAfter when;
-    std::string trace;  // steps and lock in the order they ran
+    std::string trace;   // steps and lock in the order they ran
     const char* raised;  // nullptr: nothing
   };
   const Case cases[] = {
@@ -27,16 +27,17 @@ TEST(StepsThenLock, EveryStepRunsThenTheLockThenTheFirstFailure) {
   for (const Case& c : cases) {
     std::string trace;
     const auto run = [&] {
-      RunStepsThenLock({[&] {
-                          trace += "1";
-                          if (c.firstThrows) throw std::runtime_error("first");
-                        },
-                        {},
-                        [&] {
-                          trace += "2";
-                          if (c.secondThrows) throw std::logic_error("second");
-                        }},
-                       [&] { trace += "L"; }, c.when);
+      RunStepsThenLock(
+          {[&] {
+             trace += "1";
+             if (c.firstThrows) throw std::runtime_error("first");
+           },
+           {},
+           [&] {
+             trace += "2";
+             if (c.secondThrows) throw std::logic_error("second");
+           }},
+          [&] { trace += "L"; }, c.when);
     };
     if (c.raised) {
       try {

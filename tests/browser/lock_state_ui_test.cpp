@@ -32,7 +32,8 @@ class LockStateTest : public MainWindowTest {
  protected:
   void Lock() { settings_.replace(settings_.find("New Window=1"), 12, "New Window=0"); }
   void SetUnlockGesture(bool on) {
-    settings_.replace(settings_.find("[Security]\r\n"), 12, std::string("[Security]\r\nHotKey=") + (on ? "1" : "0") + "\r\n");
+    settings_.replace(settings_.find("[Security]\r\n"), 12,
+                      std::string("[Security]\r\nHotKey=") + (on ? "1" : "0") + "\r\n");
   }
   static bool AltTabTaken() { return wlIsKeyDisabled(vk::Tab, WL_ALT) != 0; }
 };

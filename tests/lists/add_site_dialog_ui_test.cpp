@@ -56,13 +56,12 @@ class AddSiteDialogTest : public testing::Test {
   }
 
   TFAddSite::Hooks Hooks() {
-    return {.pickKeywords =
-                [this](std::string& codes, std::string& types) {
-                  picked_.push_back(codes);
-                  codes = "a1Bzz9";
-                  types = "Museums, Maps";
-                  return true;
-                }};
+    return {.pickKeywords = [this](std::string& codes, std::string& types) {
+      picked_.push_back(codes);
+      codes = "a1Bzz9";
+      types = "Museums, Maps";
+      return true;
+    }};
   }
 
   Gtk::Window owner_;

@@ -26,7 +26,8 @@ const std::vector<std::string> kWords{"a",   "ab",  "b",   "town", "Town", "muse
                                       "ads", "ADS", "www", "shop", "news", "caf\xE9", "caf\xC9"};
 const std::vector<std::string> kEndings{".example", ".EXAMPLE", ".ex", "", "-park.example"};
 // Every home page form: each rule character, plain and "<" pages, blanks and controls around.
-const std::vector<std::string> kRuleForms{"*", "?", "&", "$", "!", "<", "", "http://", " *", "\t$", "$ ", "!\t", "$http://"};
+const std::vector<std::string> kRuleForms{"*",       "?",  "&",   "$",  "!",   "<",       "",
+                                          "http://", " *", "\t$", "$ ", "!\t", "$http://"};
 
 class Generator {
  public:
@@ -142,7 +143,8 @@ TEST(SiteFilter, StrictRulesAdmitOnlyWhatTheRowNames) {
     for (const SiteRuleMode mode : {SiteRuleMode::Contains, SiteRuleMode::Strict}) {
       const bool expected = mode == SiteRuleMode::Strict ? c.strictMatches : c.containsMatches;
       const SiteDecision decision = ScanSiteRules(table, address, mode);
-      const std::string what = c.homePage + std::string(" ") + c.url + (mode == SiteRuleMode::Strict ? " (strict)" : " (contains)");
+      const std::string what =
+          c.homePage + std::string(" ") + c.url + (mode == SiteRuleMode::Strict ? " (strict)" : " (contains)");
       EXPECT_EQ(decision.row == 1, expected) << what;
       EXPECT_EQ(decision.allowed, expected && !refusing) << what;
       EXPECT_EQ(SiteRuleIndex(table, mode).Decide(address), decision) << what;
