@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libgnutls28-dev
   xvfb xauth xdotool x11-utils locales
   poppler-utils
-  ccache
+  ccache clang-format
 )
 
 # Site lists sort with the user's collation; the tests compare accented names in en_US.UTF-8.

@@ -3,7 +3,7 @@
 # the installed-session test starts; ORBETA_PACKAGE=0 leaves it out and that test uses this
 # build's install), runs every test, then a short fuzzing smoke run of every parser
 # (ORBETA_FUZZ_SECONDS a target, 3 by default; 0 leaves it out). Ends with the time each phase
-# took; ORBETA_PHASE_TIMES=FILE also writes them into FILE, one "PHASE SECONDS" a line.
+# took; the sources must be formatted as .clang-format says. ORBETA_PHASE_TIMES=FILE also writes them into FILE, one "PHASE SECONDS" a line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +22,9 @@ package() {
   export ORBETA_DEB
 }
 
+# The layout check first (after the packages it needs): it takes a second and needs no build.
+scripts/setup.sh
+timed format scripts/format.sh --check
 timed build scripts/build.sh
 [ "${ORBETA_PACKAGE:-1}" = 0 ] || timed package package
 timed tests bash -c 'cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300'
