@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, packages that build as the Debian package (whose contents
-# the installed-session test starts; ORBETA_PACKAGE=0 leaves it out and that test uses this
-# build's install), runs every test, then a short fuzzing smoke run of every parser
-# (ORBETA_FUZZ_SECONDS a target, 3 by default; 0 leaves it out). Ends with the time each phase
-# took; the sources must be formatted as .clang-format says. ORBETA_PHASE_TIMES=FILE also writes them into FILE, one "PHASE SECONDS" a line.
+# Installs what is missing, checks that the sources are formatted as .clang-format says,
+# builds, packages that build as the Debian package (whose contents the installed-session test
+# starts; ORBETA_PACKAGE=0 leaves it out and that test uses this build's install), runs every
+# test, then a short fuzzing smoke run of every parser (ORBETA_FUZZ_SECONDS a target, 3 by
+# default; 0 leaves it out). Ends with the time each phase took; ORBETA_PHASE_TIMES=FILE also
+# writes the times into FILE, one "PHASE SECONDS" a line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
