@@ -148,6 +148,7 @@ class TMainForm : public Gtk::Window,
   void OpenGridRow(int tableRow) { sitesPanel_.OpenGridRow(tableRow); }
   std::vector<std::string> TabCaptions() const { return sitesPanel_.TabCaptions(); }
   std::vector<std::string> LaunchMenuCaptions() const { return menu_.LaunchMenuCaptions(); }
+  std::vector<std::string> ToolsMenuCaptions() const { return menu_.ToolsMenuCaptions(); }
   std::string TabCaption(Gtk::Widget& sheet) const { return sitesPanel_.TabCaption(sheet); }
 
  private:

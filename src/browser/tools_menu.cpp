@@ -77,9 +77,12 @@ void ToolsMenu::ApplyInterfaceTexts() {
                             {&auto_, 169},
                             {&mnHelp_, 170},
                             {&helpEntry_, 173},
-                            {&auto1_, 758}})
-    m.item->set_label(Caption(m.caption));
-  about_.set_label(Caption(160) + " Orbeta" + Caption(135));
+                            {&auto1_, 758}}) {
+    m.item->set_use_underline(true);
+    m.item->set_label(MnemonicCaption(m.caption));
+  }
+  about_.set_use_underline(true);
+  about_.set_label(MnemonicCaption(160) + " Orbeta" + MnemonicCaption(135));
 }
 
 void ToolsMenu::ApplyLockState(bool unlocked, bool userCanQuit) {
@@ -112,6 +115,13 @@ void ToolsMenu::AppendLaunchItems(const std::vector<LaunchMenuEntry>& entries) {
 }
 
 std::vector<std::string> ToolsMenu::LaunchMenuCaptions() const { return CaptionsOf(launchMenu_); }
+
+std::vector<std::string> ToolsMenu::ToolsMenuCaptions() const {
+  std::vector<std::string> captions;
+  for (const Gtk::Menu* menu : {&pmenu_, &addInListMenu_, &helpMenu_})
+    for (std::string& caption : CaptionsOf(*menu)) captions.push_back(std::move(caption));
+  return captions;
+}
 
 std::vector<std::string> ToolsMenu::CaptionsOf(const Gtk::Menu& menu) {
   std::vector<std::string> captions;

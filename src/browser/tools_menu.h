@@ -58,6 +58,8 @@ class ToolsMenu {
   void RebuildLaunchMenu();
   void AppendLaunchItems(const std::vector<LaunchMenuEntry>& entries);
   std::vector<std::string> LaunchMenuCaptions() const;
+  // The Tools menu's captions and its submenus', as GTK shows them ("_" before a mnemonic).
+  std::vector<std::string> ToolsMenuCaptions() const;
 
  private:
   void AddCommands(ToolsMenuHooks hooks);

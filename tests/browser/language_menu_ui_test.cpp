@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "browser/main_window_fixture.h"
 #include "language/dictionary.h"
+#include "language/text_ids.h"
 #include "navigation/navigation_filter.h"
+#include "platform/codepage.h"
 #include "platform/ini_file.h"
 #include "support/log_capture.h"
 #include "support/message_boxes.h"
@@ -34,6 +37,42 @@ class LanguageMenuTest : public MainWindowTest {
 
   std::string SettingsBytes() const { return test::ReadFile(dir_.File("Orbeta.ini")); }
 };
+
+// The "all sites" tab is known by its place: after a language change it carries the new
+// language's caption, shows every site, and the grid's column titles follow.
+TEST_F(LanguageMenuTest, TheAllSitesTabAndTheGridTitlesFollowTheLanguage) {
+  auto window = Open();
+  ASSERT_TRUE(
+      RunUntil([&] { return window->TabCaptions().size() == 3 && window->SitesGrid().ShownRows().size() == 2; }));
+  Choose(*window, 0);  // Français
+  ASSERT_TRUE(RunUntil([&] { return window->Tools().HomeCaption() != "Home"; }));
+  const auto titleOfFirstColumn = [&] {
+    auto* label = dynamic_cast<Gtk::Label*>(window->SitesGrid().View().get_column(0)->get_widget());
+    return label ? label->get_text() : Glib::ustring();
+  };
+  EXPECT_EQ(window->TabCaptions()[0], Dictionary().GetText(text::kAllCategories));
+  EXPECT_EQ(Utf8ToCp1252(titleOfFirstColumn().raw()), Dictionary().GetText(text::kSiteName));
+  window->CategoryTabs().set_current_page(1);
+  window->CategoryTabs().set_current_page(0);
+  EXPECT_EQ(window->SitesGrid().ShownRows().size(), 2u) << "the first tab shows every site";
+}
+
+// A dictionary caption marks its mnemonic with "&"; GTK shows the letter underlined, never the
+// "&" itself, in every language.
+TEST_F(LanguageMenuTest, TheToolsMenuShowsMnemonicsAndNoAmpersand) {
+  auto window = Open();
+  for (int language = 1; language <= 3; ++language) {
+    SCOPED_TRACE(language);
+    Choose(*window, language - 1);
+    const std::vector<std::string> captions = window->ToolsMenuCaptions();
+    ASSERT_FALSE(captions.empty());
+    for (const std::string& caption : captions) EXPECT_EQ(caption.find('&'), std::string::npos) << caption;
+    EXPECT_NE(std::find_if(captions.begin(), captions.end(),
+                           [](const std::string& c) { return c.find('_') != std::string::npos; }),
+              captions.end())
+        << "no caption carries a mnemonic";
+  }
+}
 
 TEST_F(LanguageMenuTest, TheMenuListsTheLanguagesAndAChoiceRecaptionsTheKiosk) {
   auto window = Open();
