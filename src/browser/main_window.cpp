@@ -399,7 +399,7 @@ void TMainForm::OnMessage(const PostedMessage& message) {
       break;
     case WM_BUILDTABS:
       sitesPanel_.RebuildCategories();
-      sitesPanel_.FillSitesGrid(Dictionary().GetText(133));
+      sitesPanel_.FillSitesGrid(SitesPanel::kAllSitesPage);
       break;
     case WM_FILLGRID:
       sitesPanel_.RefillSitesGrid();

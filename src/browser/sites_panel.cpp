@@ -50,8 +50,8 @@ SitesPanel::SitesPanel(SitesPanelHooks hooks) : hooks_(std::move(hooks)) {
   pcSites_.get_style_context()->add_provider(buttonTabs, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   pcSites_.add_events(Gdk::POINTER_MOTION_MASK);
   pcSites_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &SitesPanel::OnTabsMotion));
-  tabSwitch_ =
-      pcSites_.signal_switch_page().connect([this](Gtk::Widget* sheet, guint) { FillSitesGrid(TabCaption(*sheet)); });
+  tabSwitch_ = pcSites_.signal_switch_page().connect(
+      [this](Gtk::Widget*, guint page) { FillSitesGrid(static_cast<int>(page)); });
   pnlMask_.set_size_request(-1, 3);
   pnlMask_.set_no_show_all();
   pnlMask_.add_events(Gdk::ENTER_NOTIFY_MASK);
@@ -104,11 +104,21 @@ void SitesPanel::AppendTab(const std::string& caption, int image) {
   const bool pictured =
       hooks_.settings().UseTabPictos && image >= 0 && static_cast<std::size_t>(image) < siteImages.size();
   if (pictured) label->pack_start(*Gtk::make_managed<Gtk::Image>(siteImages[image]), Gtk::PACK_SHRINK);
-  label->pack_start(*Gtk::make_managed<Gtk::Label>(U(caption)), Gtk::PACK_SHRINK);
+  label->pack_start(*Gtk::make_managed<Gtk::Label>(), Gtk::PACK_SHRINK);
   label->show_all();
   auto* sheet = Gtk::make_managed<Gtk::Box>();
   pcSites_.append_page(*sheet, *label);
-  pcSites_.set_menu_label_text(*sheet, U(caption));
+  CaptionTab(*sheet, caption);
+}
+
+// The caption is the tab's last label; the menu label keeps the caption for TabCaption.
+void SitesPanel::CaptionTab(Gtk::Widget& sheet, const std::string& caption) {
+  if (auto* box = dynamic_cast<Gtk::Box*>(pcSites_.get_tab_label(sheet))) {
+    const auto children = box->get_children();
+    if (!children.empty())
+      if (auto* text = dynamic_cast<Gtk::Label*>(children.back())) text->set_text(U(caption));
+  }
+  pcSites_.set_menu_label_text(sheet, U(caption));
 }
 
 void SitesPanel::RebuildCategories() {
@@ -131,10 +141,11 @@ void SitesPanel::RebuildCategories() {
   tabSwitch_.unblock();
 }
 
-void SitesPanel::FillSitesGrid(const std::string& caption) {
+void SitesPanel::FillSitesGrid(int page) {
   const TSettings& settings = hooks_.settings();
-  const bool all = caption == Dictionary().GetText(text::kAllCategories);
-  const std::string code = all ? std::string() : CodeOfWord(caption);
+  Gtk::Widget* sheet = pcSites_.get_nth_page(page);
+  const bool all = page == kAllSitesPage || !sheet;
+  const std::string code = all ? std::string() : CodeOfWord(TabCaption(*sheet));
   shownRows_ = ListCategorySites(all ? std::nullopt : std::optional<std::string_view>(code));
   // With "Use Grid Pictos" each site's icon stands before its name.
   for (const int row : shownRows_) {
@@ -166,7 +177,7 @@ void SitesPanel::FillSitesGrid(const std::string& caption) {
 
 void SitesPanel::RefillSitesGrid() {
   const int page = pcSites_.get_current_page();
-  if (page >= 0) FillSitesGrid(TabCaption(*pcSites_.get_nth_page(page)));
+  if (page >= 0) FillSitesGrid(page);
 }
 
 std::string SitesPanel::TabCaption(Gtk::Widget& sheet) const {
@@ -197,6 +208,12 @@ void SitesPanel::ApplyInterfaceTexts() {
   mnEdit_.set_label(Caption(text::kEdit));
   mnNaviguate_.set_label(Caption(text::kNavigate));
   pkeyEdit_.set_label(Caption(text::kEdit));
+  // The "all sites" tab and the grid's column titles follow the language; the categories'
+  // own names come from the keyword list.
+  if (Gtk::Widget* all = pcSites_.get_nth_page(kAllSitesPage)) {
+    CaptionTab(*all, Dictionary().GetText(text::kAllCategories));
+    RefillSitesGrid();
+  }
 }
 
 void SitesPanel::ApplyLockState(bool unlocked) {

@@ -49,8 +49,11 @@ class SitesPanel {
 
   // The tabs again from the keyword list: the "all sites" tab, then each category shown.
   void RebuildCategories();
-  // The grid with the sites of the category whose tab has `caption`.
-  void FillSitesGrid(const std::string& caption);
+  // The "all sites" tab is always the first; it is known by its place, not by its caption,
+  // which follows the interface language.
+  static constexpr int kAllSitesPage = 0;
+  // The grid with the sites of the tab at `page`: every site on the first, else its category's.
+  void FillSitesGrid(int page);
   // The grid again with the current tab's sites.
   void RefillSitesGrid();
   // The home page of a site the grid shows, picked at random; empty when it shows none.
@@ -79,6 +82,7 @@ class SitesPanel {
 
  private:
   void AppendTab(const std::string& caption, int image);
+  void CaptionTab(Gtk::Widget& sheet, const std::string& caption);
   bool OnTabsMotion(GdkEventMotion* event);
   bool OnFoldTimer();
   bool OnMaskEnter(GdkEventCrossing* event);
