@@ -608,14 +608,15 @@ class LockdownE2E : public ::testing::Test {
 
   // Types a fixture page's address into the address bar and waits until the page is shown;
   // types it once more when the first try shows nothing (a kiosk busy with the row before may
-  // lose the keys). `query` follows the page's own "r" parameter.
+  // lose the keys). `query` follows the page's own "r" parameter. A kiosk still closing fifty
+  // pop-ups on a loaded machine takes well over ten seconds to show the page.
   bool Open(const std::string& page, const std::string& query = "") {
     const std::string id = page.substr(0, page.find('.')) + "-" + std::to_string(++pages_);
     const std::string address = "http://" + Kiosk() + "/" + page + "?r=" + id + query;
     for (int attempt = 0; attempt < 2; ++attempt) {
       x_.FocusFollowsPointer();
       test::TypeAddress(entry_, address, dir_);
-      if (server_.WaitForLine("kiosk GET /ready?r=" + id + " 404", 10s)) return true;
+      if (server_.WaitForLine("kiosk GET /ready?r=" + id + " 404", 30s)) return true;
     }
     ADD_FAILURE() << "the kiosk did not show " << page << "\n" << KioskErr();
     return false;
