@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gdk/gdk.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,7 +80,22 @@ bool Child::Running() {
 }
 
 std::optional<int> Child::WaitExit(Clock::duration limit) {
-  if (!WaitUntil([this] { return !Running(); }, limit)) return std::nullopt;
+  // The child's pidfd turns readable when it ends, so that the wait ends then rather than at
+  // the next poll (the tests start short programs such as xdotool by the hundred).
+  // (glibc 2.36's <sys/pidfd.h> misses C linkage for C++: the system call is made directly.)
+  const int ended = pid_ > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)) : -1;
+  if (ended < 0) {
+    if (!WaitUntil([this] { return !Running(); }, limit)) return std::nullopt;
+    return status_;
+  }
+  const auto deadline = Clock::now() + limit;
+  pollfd readable{ended, POLLIN, 0};
+  while (true) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (::poll(&readable, 1, static_cast<int>(std::max<long long>(left, 0))) >= 0 || errno != EINTR) break;
+  }
+  ::close(ended);
+  if (Running()) return std::nullopt;
   return status_;
 }
 
@@ -222,7 +240,7 @@ void TypeAddress(const Point& entry, const std::string& address, const TempDir& 
   const std::string y = std::to_string(entry.y);
   EXPECT_EQ(RunToEnd({"xdotool", "mousemove", x, y, "click", "1"}, dir).exitCode, 0);
   EXPECT_EQ(RunToEnd({"xdotool", "key", "--clearmodifiers", "ctrl+a"}, dir).exitCode, 0);
-  EXPECT_EQ(RunToEnd({"xdotool", "type", "--delay", "20", address}, dir).exitCode, 0);
+  EXPECT_EQ(RunToEnd({"xdotool", "type", "--delay", "4", address}, dir).exitCode, 0);
   EXPECT_EQ(RunToEnd({"xdotool", "key", "Return"}, dir).exitCode, 0);
 }
 
