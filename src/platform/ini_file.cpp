@@ -92,7 +92,14 @@ std::string SingleLine(std::string_view text) {
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-  if (auto bytes = ReadWholeFile(path_)) lines_ = SplitLines(*bytes);
+  auto bytes = ReadWholeFile(path_);
+  if (!bytes) return;
+  lines_ = SplitLines(*bytes);
+  // A file keeps the line ends it was written with, and its last line without a break keeps
+  // going without one: a write changes the lines it writes and nothing else.
+  const std::size_t firstBreak = bytes->find('\n');
+  if (firstBreak != std::string::npos && (firstBreak == 0 || (*bytes)[firstBreak - 1] != '\r')) lineEnd_ = "\n";
+  finalBreak_ = bytes->empty() || bytes->back() == '\n';
 }
 
 std::optional<IniFile::Range> IniFile::FindSection(std::string_view section) const {
@@ -200,7 +207,8 @@ void IniFile::Save() {
   }
   pending_ = false;
   std::string bytes;
-  for (const auto& line : lines_) bytes += line + "\r\n";
+  for (const auto& line : lines_) bytes += line + lineEnd_;
+  if (!finalBreak_ && !bytes.empty()) bytes.resize(bytes.size() - lineEnd_.size());
   ReplaceFileAtomically(path_, bytes);
 }
 

@@ -2,8 +2,9 @@
 //
 // Section and key names compare without case; blanks around keys and values are trimmed and
 // one pair of enclosing quotes is removed from a value. Every write goes to the file at once,
-// atomically; lines, comments and order that a write does not touch stay as they were. Lines
-// end with CR LF on write, CR LF or LF on read. Text is kept as Windows-1252 bytes.
+// atomically; lines, comments and order that a write does not touch stay as they were, byte for
+// byte. Lines read with CR LF or LF; a write ends lines as the file's first line ends (CR LF in
+// a new file) and keeps a missing break after the last line. Text is kept as Windows-1252 bytes.
 //
 // A written value never holds a line break: each run of CR and LF characters becomes one
 // blank, so no write can add a line of its own to the file. Section and key names must read
@@ -59,6 +60,8 @@ class IniFile {
 
   std::string path_;
   std::vector<std::string> lines_;
+  std::string lineEnd_ = "\r\n";
+  bool finalBreak_ = true;
   bool held_ = false;
   bool pending_ = false;
 };

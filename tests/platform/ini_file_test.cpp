@@ -66,18 +66,28 @@ TEST_F(IniFileTest, ReadsIntegers) {
   EXPECT_EQ(ini.ReadInteger("S", "absent", 7), 7);
 }
 
-TEST_F(IniFileTest, WritesKeepUntouchedLinesAndUseCrLf) {
-  IniFile ini = Load("; kiosk settings\n[URLS]\nBlank=http://home/\n\n[Security]\nHotKey=0\n");
-  ini.WriteString("urls", "BLANK", "http://new/");  // replaced in place, key spelling kept
-  ini.WriteString("URLS", "hk1", "114");            // appended to its section
-  ini.WriteInteger("Language", "Language", 3);      // new section at the end
-  ini.DeleteKey("security", "hotkey");
-  EXPECT_EQ(ReadFile(path_),
-            "; kiosk settings\r\n[URLS]\r\nBlank=http://new/\r\nhk1=114\r\n\r\n[Security]\r\n"
-            "\r\n[Language]\r\nLanguage=3\r\n");
-  EXPECT_EQ(IniFile(path_).Read("URLS", "hk1"), "114");
-  ini.EraseSection("URLS");
-  EXPECT_EQ(IniFile(path_).SectionNames(), (std::vector<std::string>{"Security", "Language"}));
+TEST_F(IniFileTest, WritesKeepUntouchedLinesAndTheFilesLineEnds) {
+  for (const std::string end : {"\r\n", "\n"}) {
+    auto lines = [&end](std::initializer_list<const char*> all) {
+      std::string text;
+      for (const char* line : all) text += line + end;
+      return text;
+    };
+    IniFile ini = Load(lines({"; kiosk settings", "[URLS]", "Blank=http://home/", "", "[Security]", "HotKey=0"}));
+    ini.WriteString("urls", "BLANK", "http://new/");  // replaced in place, key spelling kept
+    ini.WriteString("URLS", "hk1", "114");            // appended to its section
+    ini.WriteInteger("Language", "Language", 3);      // new section at the end
+    ini.DeleteKey("security", "hotkey");
+    EXPECT_EQ(ReadFile(path_), lines({"; kiosk settings", "[URLS]", "Blank=http://new/", "hk1=114", "", "[Security]",
+                                      "", "[Language]", "Language=3"}));
+    EXPECT_EQ(IniFile(path_).Read("URLS", "hk1"), "114");
+    ini.EraseSection("URLS");
+    EXPECT_EQ(IniFile(path_).SectionNames(), (std::vector<std::string>{"Security", "Language"}));
+  }
+  // A last line without a break stays so.
+  IniFile unfinished = Load("[S]\r\na=1");
+  unfinished.WriteString("S", "a", "2");
+  EXPECT_EQ(ReadFile(path_), "[S]\r\na=2");
 }
 
 TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedByAWrite) {
@@ -113,7 +123,7 @@ TEST_F(IniFileTest, LineBreaksInAWriteNeverMakeLinesOfTheirOwn) {
   IniFile ini = Load("[URLS]\nBlank=x\n");
   ini.WriteString("URLS", "Blank", "http://home/\r\n[Security]\nSecurity OFF=1");
   ini.WriteString("URLS", "new key", "a\rb");
-  EXPECT_EQ(ReadFile(path_), "[URLS]\r\nBlank=http://home/ [Security] Security OFF=1\r\nnew key=a b\r\n");
+  EXPECT_EQ(ReadFile(path_), "[URLS]\nBlank=http://home/ [Security] Security OFF=1\nnew key=a b\n");
   EXPECT_EQ(IniFile(path_).Read("Security", "Security OFF"), std::nullopt);
 }
 
@@ -148,7 +158,7 @@ TEST_F(IniFileTest, HeldWritesReplaceTheFileOnceOnCommit) {
   EXPECT_EQ(ReadFile(path_), "[S]\na=1\n") << "a held write reached the file";
   EXPECT_EQ(ini.Read("S", "b"), "3");
   ini.CommitWrites();
-  EXPECT_EQ(ReadFile(path_), "[S]\r\na=2\r\nb=3\r\n");
+  EXPECT_EQ(ReadFile(path_), "[S]\na=2\nb=3\n");
   {
     IniFile dropped(path_);
     dropped.HoldWrites();
