@@ -7,6 +7,7 @@
 #include "app/admin_password.h"
 #include "admin/settings_texts.h"
 #include "app/settings.h"
+#include "app/settings_fields.h"
 #include "app/settings_helpers.h"
 #include "app/steps_then_lock.h"
 #include "lists/list_state.h"
@@ -16,117 +17,105 @@
 namespace orbeta {
 namespace {
 
-enum class Kind { Flag, IntegerFlag, Integer, LooseInteger, Text, TabPosition, WhiteList, Programs };
-
-struct Row {
-  const char* name;
-  Kind kind;
-  const char* section;
-  const char* key;
-  const char* absent;  // what the kiosk uses while the key is absent
-};
-
-constexpr char kParams[] = "Navigator Params", kDesign[] = "Navigator Design", kSecurity[] = "Security",
-               kSystem[] = "System", kLanguage[] = "Language", kUrls[] = "URLS", kKiosk[] = "Kiosk mode";
-
-// Every bound control, in load order: the pages from first to last.
-constexpr Row kRows[] = {
+// Every bound control in load order, the pages from first to last; the key each is bound to,
+// its default and its kind are in the settings file's table.
+constexpr const char* kPageOrder[] = {
     // Navigator
-    {"IniHideTitle", Kind::Flag, kParams, "Title Bar", "0"},
-    {"IniStatusBar", Kind::Flag, kParams, "Status Bar", "0"},
-    {"IniURLSbar", Kind::Flag, kParams, "URLS Bar", "0"},
-    {"IniTabBar", Kind::Flag, kParams, "TAB Bar", "0"},
-    {"IniTabAuto", Kind::Flag, kParams, "TAB Auto", "0"},
-    {"IniToolbar", Kind::Flag, kParams, "Toolbar", "0"},
-    {"IniNewWindow", Kind::Flag, kParams, "New Window", "1"},
-    {"IniReturnHome", Kind::Flag, kParams, "Return Home", "1"},
-    {"ini_logout", Kind::Flag, kParams, "Can Logout", "0"},
-    {"IniPrint", Kind::Flag, kParams, "Can Print", "1"},
-    {"IniMail", Kind::Flag, kParams, "Can Mail", "1"},
-    {"IniRefresh", Kind::Flag, kParams, "Can Refresh", "1"},
-    {"iniBackForward", Kind::Flag, kParams, "Can Back/Forward", "1"},
-    {"ini_btnprograms", Kind::Flag, kParams, "Can Launch Programs", "0"},
-    {"IniTabPosition", Kind::TabPosition, kParams, "TAB Position", "1"},
-    {"IniReturnHome2", Kind::Flag, kParams, "Return Home Timer", "1"},
-    {"ied_time", Kind::Integer, kParams, "Return Home Minutes", "1"},
-    {"IniMonitorPower", Kind::Flag, kParams, "Monitor Power", "0"},
-    {"IniClearSession", Kind::Flag, kParams, "Clear Session", "1"},
-    {"Hide_CType", Kind::Flag, kParams, "Type column", "1"},
-    {"Hide_CNotes", Kind::Flag, kParams, "Notes Column", "0"},
-    {"Hide_CURL", Kind::Flag, kParams, "URL column", "1"},
-    {"IniNBLines", Kind::LooseInteger, kParams, "NB Lines", "8"},
+    "IniHideTitle",
+    "IniStatusBar",
+    "IniURLSbar",
+    "IniTabBar",
+    "IniTabAuto",
+    "IniToolbar",
+    "IniNewWindow",
+    "IniReturnHome",
+    "ini_logout",
+    "IniPrint",
+    "IniMail",
+    "IniRefresh",
+    "iniBackForward",
+    "ini_btnprograms",
+    "IniTabPosition",
+    "IniReturnHome2",
+    "ied_time",
+    "IniMonitorPower",
+    "IniClearSession",
+    "Hide_CType",
+    "Hide_CNotes",
+    "Hide_CURL",
+    "IniNBLines",
     // Design
-    {"Backgrnd", Kind::Text, kDesign, "Background", ""},
-    {"Anim", Kind::Text, kDesign, "Movie", ""},
-    {"IniUsebuttons", Kind::Flag, kDesign, "Use Buttons", "0"},
-    {"IniTabPictos", Kind::Flag, kDesign, "Use Tab Pictos", "0"},
-    {"IniGridPictos", Kind::Flag, kDesign, "Use Grid Pictos", "0"},
-    {"IniPictosFile", Kind::Text, kDesign, "PictosFilename", ""},
+    "Backgrnd",
+    "Anim",
+    "IniUsebuttons",
+    "IniTabPictos",
+    "IniGridPictos",
+    "IniPictosFile",
     // URLs
-    {"blank", Kind::Text, kUrls, "Blank", ""},
-    {"IniEdit1", Kind::Text, kUrls, "Button01 Name", ""},
-    {"IniEdit2", Kind::Text, kUrls, "Button01 URL", ""},
-    {"IniEdit3", Kind::Text, kUrls, "Button02 Name", ""},
-    {"IniEdit4", Kind::Text, kUrls, "Button02 URL", ""},
-    {"IniEdit5", Kind::Text, kUrls, "Button03 Name", ""},
-    {"IniEdit6", Kind::Text, kUrls, "Button03 URL", ""},
-    {"IniEdit7", Kind::Text, kUrls, "Button04 Name", ""},
-    {"IniEdit8", Kind::Text, kUrls, "Button04 URL", ""},
-    {"IniEdit9", Kind::Text, kUrls, "Button05 Name", ""},
-    {"IniEdit10", Kind::Text, kUrls, "Button05 URL", ""},
-    {"hk1ini", Kind::Integer, kUrls, "hk1", "114"},
-    {"hk2ini", Kind::Integer, kUrls, "hk2", "115"},
-    {"hk3ini", Kind::Integer, kUrls, "hk3", "116"},
-    {"hk4ini", Kind::Integer, kUrls, "hk4", "117"},
-    {"hk5ini", Kind::Integer, kUrls, "hk5", "118"},
-    {"IniNavControl", Kind::Flag, kUrls, "Use control level of navigation", "0"},
-    {"IniNavLevel", Kind::Integer, kUrls, "Maximum level of navigation", "3"},
+    "blank",
+    "IniEdit1",
+    "IniEdit2",
+    "IniEdit3",
+    "IniEdit4",
+    "IniEdit5",
+    "IniEdit6",
+    "IniEdit7",
+    "IniEdit8",
+    "IniEdit9",
+    "IniEdit10",
+    "hk1ini",
+    "hk2ini",
+    "hk3ini",
+    "hk4ini",
+    "hk5ini",
+    "IniNavControl",
+    "IniNavLevel",
     // Security
-    {"IniSecurityOFF", Kind::Flag, kSecurity, "Security OFF", "1"},
-    {"IniControlOFF", Kind::Flag, kSecurity, "Site Control OFF", "1"},
-    {"IniHotKey", Kind::Flag, kSecurity, "HotKey", "1"},
-    {"IniMailTo", Kind::Flag, kSecurity, "Use MailTo", "1"},
-    {"IniFTP", Kind::Flag, kSecurity, "Use FTP", "1"},
-    {"Onlinevalidate", Kind::Flag, kSecurity, "ValidateOnLine", "1"},
-    {"rdWhiteList", Kind::WhiteList, kSecurity, "UseWhiteList", "1"},
-    {"IniValidationServer", Kind::Text, kSecurity, "ValidationServer", ""},
-    {"ini_nodesktop", Kind::Flag, kKiosk, "NoDesktop", "1"},
-    {"ini_nostartbutton", Kind::Flag, kKiosk, "NoStartButton", "1"},
-    {"ini_notasktray", Kind::Flag, kKiosk, "NoTaskTray", "1"},
-    {"ini_notasklinks", Kind::Flag, kKiosk, "NoTaskLinks", "1"},
-    {"ini_notaskbar", Kind::Flag, kKiosk, "NoTaskBar", "1"},
-    {"ini_noalttab", Kind::Flag, kKiosk, "NoAltTab", "1"},
-    {"availableExtIni", Kind::Text, kSecurity, "AvailableExt", ".pdf;.doc;.xls;.ppt;.pps;.exe"},
-    {"forbiddenExtIni", Kind::Text, kSecurity, "ForbiddenExt", ""},
-    {"availableExtCountIni", Kind::Integer, kSecurity, "AvailableExtCount", "6"},
-    {"forbiddenExtCountIni", Kind::Integer, kSecurity, "ForbiddenExtCount", "0"},
-    {"ini_allowavailable", Kind::Flag, kSecurity, "AllowOnlyAvailable", "0"},
+    "IniSecurityOFF",
+    "IniControlOFF",
+    "IniHotKey",
+    "IniMailTo",
+    "IniFTP",
+    "Onlinevalidate",
+    "rdWhiteList",
+    "IniValidationServer",
+    "ini_nodesktop",
+    "ini_nostartbutton",
+    "ini_notasktray",
+    "ini_notasklinks",
+    "ini_notaskbar",
+    "ini_noalttab",
+    "availableExtIni",
+    "forbiddenExtIni",
+    "availableExtCountIni",
+    "forbiddenExtCountIni",
+    "ini_allowavailable",
     // System
-    {"Appname", Kind::Text, kSystem, "Application Name", "Orbeta"},
-    {"IconFileName", Kind::Text, kSystem, "Icon", ""},
-    {"config", Kind::Text, "Orbeta", "IniPath", "Orbeta.INI"},
-    {"IniSitesFile", Kind::Text, kSystem, "SiteFileName", ""},  // absent: the list file in use
-    {"IniAutosave", Kind::Flag, kSystem, "AutoSave", "0"},
-    {"iniRemoteSitesFile", Kind::Flag, kSystem, "Use RemoteSitesFile", "0"},
-    {"iniSitesFileURL", Kind::Text, kSystem, "RemoteSiteFileURL", "http://lists.orbeta.example/orbeta/orbeta.edn"},
-    {"iniKeysFileURL", Kind::Text, kSystem, "RemoteKeyFileURL", "http://lists.orbeta.example/orbeta/orbeta.key"},
-    {"iniDownloadUser", Kind::Text, kSystem, "Download UserName", ""},
-    {"iniDownloadPassword", Kind::Text, kSystem, "Download Password", ""},
-    {"iniUseProxy", Kind::Flag, kSystem, "Use Proxy", "0"},
-    {"iniProxyName", Kind::Text, kSystem, "Proxy Name", ""},
-    {"iniProxyPort", Kind::Text, kSystem, "Proxy Port", ""},
-    {"IniMailer", Kind::Text, kSystem, "Mailer", ""},
-    {"ini_use_single_mail_cfg", Kind::Flag, kSystem, "UseSingleMailConfig", "1"},
+    "Appname",
+    "IconFileName",
+    "config",
+    "IniSitesFile",
+    "IniAutosave",
+    "iniRemoteSitesFile",
+    "iniSitesFileURL",
+    "iniKeysFileURL",
+    "iniDownloadUser",
+    "iniDownloadPassword",
+    "iniUseProxy",
+    "iniProxyName",
+    "iniProxyPort",
+    "IniMailer",
+    "ini_use_single_mail_cfg",
     // Language
-    {"IniUserLng", Kind::IntegerFlag, kLanguage, "User Change", "1"},
-    {"IniLanguage", Kind::Integer, kLanguage, "Language", "2"},
-    {"IniCurrentLanguage", Kind::Integer, kLanguage, "CurrentLanguage", "1"},
+    "IniUserLng",
+    "IniLanguage",
+    "IniCurrentLanguage",
     // Kiosk mode
-    {"ini_automaticlogin", Kind::Flag, kKiosk, "Automatic Login", "0"},
-    {"ini_username", Kind::Text, kKiosk, "Username Kiosk", "orbeta"},
-    {"ini_password", Kind::Text, kKiosk, "Password Kiosk", "tulmar"},
-    {"Ini_appasfront", Kind::Flag, kKiosk, "AppAsFront", "0"},
-    {"ini_gridprograms", Kind::Programs, kKiosk, "ProgramsToLaunched", ""},
+    "ini_automaticlogin",
+    "ini_username",
+    "ini_password",
+    "Ini_appasfront",
+    "ini_gridprograms",
 };
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -179,29 +168,32 @@ SettingsModel::SettingsModel(const std::string& settingsFile) : extensions_(Curr
 SettingsModel::~SettingsModel() = default;
 
 void SettingsModel::BuildControls() {
-  for (const Row& row : kRows) {
-    switch (row.kind) {
-      case Kind::Flag:
-      case Kind::IntegerFlag:
-        Add<FlagControl>(row.name, row.section, row.key, row.absent[0] == '1',
-                         row.kind == Kind::Flag ? FlagTruth::TextIsOne : FlagTruth::IntegerIsOne);
+  using settings_fields::ValueKind;
+  for (const char* name : kPageOrder) {
+    const settings_fields::KeySpec& spec = *settings_fields::FindControl(name);
+    switch (spec.kind) {
+      case ValueKind::Flag:
+      case ValueKind::IntegerFlag:
+        Add<FlagControl>(name, spec.section, spec.key, spec.fallback[0] == '1',
+                         spec.kind == ValueKind::Flag ? FlagTruth::TextIsOne : FlagTruth::IntegerIsOne);
         break;
-      case Kind::Integer:
-      case Kind::LooseInteger:
-        Add<IntegerControl>(row.name, row.section, row.key, StrToInt(row.absent),
-                            row.kind == Kind::Integer ? IntegerRead::Strict : IntegerRead::Loose);
+      case ValueKind::Integer:
+      case ValueKind::LooseInteger:
+        Add<IntegerControl>(name, spec.section, spec.key, StrToInt(spec.fallback),
+                            spec.kind == ValueKind::Integer ? IntegerRead::Strict : IntegerRead::Loose);
         break;
-      case Kind::Text:
-        Add<TextControl>(row.name, row.section, row.key, row.absent);
+      case ValueKind::Choice:  // the buttons in the order of the allowed values; others read as none
+        Add<RadioGroupControl>(name, spec.section, spec.key, settings_fields::AllowedValues(spec),
+                               StrToInt(spec.fallback), IntegerRead::Loose);
         break;
-      case Kind::TabPosition:  // top 0, bottom 1; any number but 1 puts the tabs on top
-        Add<RadioGroupControl>(row.name, row.section, row.key, std::vector<std::int32_t>{0, 1}, 1, IntegerRead::Loose);
+      case ValueKind::Text:
+      case ValueKind::File:
+      case ValueKind::Address:
+      case ValueKind::ExtensionList:
+        Add<TextControl>(name, spec.section, spec.key, spec.fallback);
         break;
-      case Kind::WhiteList:  // white 1, black 0
-        Add<RadioGroupControl>(row.name, row.section, row.key, std::vector<std::int32_t>{1, 0}, 1, IntegerRead::Loose);
-        break;
-      case Kind::Programs:
-        Add<GridControl>(row.name, row.section, row.key, kProgramRows, 2);
+      case ValueKind::ProgramList:
+        Add<GridControl>(name, spec.section, spec.key, kProgramRows, 2);
         break;
     }
   }

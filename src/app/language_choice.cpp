@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/settings.h"
+#include "app/settings_fields.h"
 #include "language/dictionary.h"
 #include "lists/list_loading.h"
 #include "lists/list_state.h"
@@ -18,7 +19,8 @@ constexpr int kLanguageSiteListText = 99;
 
 void SaveCurrentLanguage(int language) {
   try {
-    IniFile(GetSettingsFile()).WriteInteger("Language", kCurrentLanguageKey, language);
+    IniFile(GetSettingsFile())
+        .WriteInteger(settings_fields::kCurrentLanguage.section, settings_fields::kCurrentLanguage.key, language);
   } catch (const std::exception& error) {
     LogWarning(std::string("the chosen language could not be remembered: ") + error.what());
   }

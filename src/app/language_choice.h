@@ -15,14 +15,11 @@ struct LanguageChoiceHooks {
   std::function<void(const std::string& text)> reportError;  // a list that cannot be read
 };
 
-// The settings file's key that remembers the language chosen last. It is only written: the
-// next start comes up in the language of the settings' "Language" key.
-inline constexpr const char* kCurrentLanguageKey = "CurrentLanguage";
-
 // Choosing `language` (1 for the first):
 // - the active one again changes nothing and writes nothing (false);
 // - otherwise the settings record and the dictionary take it, the settings file gets
-//   "[Language] CurrentLanguage" now (a file that cannot be written changes nothing else), and
+//   "[Language] CurrentLanguage" now (only written: the next start comes up in the language of
+//   the "Language" key) (a file that cannot be written changes nothing else), and
 //   the windows re-caption themselves;
 // - when the dictionary's site-list entry (text 99) of the new language names an existing
 //   file, that file and the keyword file beside it become the current lists, read in the

@@ -38,6 +38,10 @@ class SettingsReader {
   std::string Text(const char* section, const char* key, const std::string& fallback = "") const {
     return ini_.ReadString(section, key, fallback);
   }
+  bool Flag(const KeySpec& spec) const { return Flag(spec.section, spec.key, spec.fallback); }
+  std::string Text(const KeySpec& spec) const { return Text(spec.section, spec.key, spec.fallback); }
+  std::int32_t Integer(const KeySpec& spec) const { return Integer(spec.section, spec.key, StrToInt(spec.fallback)); }
+  std::int32_t Loose(const KeySpec& spec) const { return LooseStrToInt(Text(spec)); }
   std::int32_t Integer(const char* section, const char* key, std::int32_t fallback) const {
     return ini_.ReadInteger(section, key, fallback);
   }
@@ -45,15 +49,14 @@ class SettingsReader {
     return LooseStrToInt(Text(section, key, fallback));
   }
   // A strict integer: text that is not one throws, naming the key.
-  std::int32_t Strict(const char* section, const char* key, const char* fallback) const {
-    const std::string text = Text(section, key, fallback);
+  std::int32_t Strict(const KeySpec& spec) const {
+    const std::string text = Text(spec);
     if (auto number = ParseInteger(text)) return *number;
-    throw std::invalid_argument(std::string(section) + " / " + key + ": '" + text + "' is not a valid integer value");
+    throw std::invalid_argument(std::string(spec.section) + " / " + spec.key + ": '" + text +
+                                "' is not a valid integer value");
   }
-  std::vector<std::string> ExtList(const char* listKey, const char* countKey, std::int32_t defaultCount,
-                                   const char* defaultText) const {
-    return SplitExtList(Integer(kSecurity, countKey, defaultCount), Text(kSecurity, listKey, defaultText),
-                        std::string(kSecurity) + " / " + countKey);
+  std::vector<std::string> ExtList(const KeySpec& list, const KeySpec& count) const {
+    return SplitExtList(Integer(count), Text(list), std::string(count.section) + " / " + count.key);
   }
 
  private:
@@ -74,13 +77,12 @@ void ConfigureTimers() {
 void ReadPresentation(const SettingsReader& in) {
   in.Flags(kGridFlags);
   // The count wraps to 8 bits; unsigned, so that the largest integer wraps too.
-  Settings.VisibleLines =
-      static_cast<std::uint8_t>(static_cast<std::uint32_t>(in.Loose(kParams, "NB Lines", "8")) + 1u);
-  const bool gridPictos = in.Flag(kDesign, "Use Grid Pictos", "0");
+  Settings.VisibleLines = static_cast<std::uint8_t>(static_cast<std::uint32_t>(in.Loose(kVisibleLines)) + 1u);
+  const bool gridPictos = in.Flag(kGridPictos);
   if (gridPictos != Settings.UseGridPictos) SitesChanged = true;
   Settings.UseGridPictos = gridPictos;
-  Settings.TabPosition = static_cast<std::uint8_t>(in.Loose(kParams, "TAB Position", "1"));
-  const bool tabPictos = in.Flag(kDesign, "Use Tab Pictos", "0");
+  Settings.TabPosition = static_cast<std::uint8_t>(in.Loose(kTabPosition));
+  const bool tabPictos = in.Flag(kTabPictos);
   if (tabPictos != Settings.UseTabPictos) KeywordsChanged = true;
   Settings.UseTabPictos = tabPictos;
   in.Texts(kDesignTexts);
@@ -88,10 +90,10 @@ void ReadPresentation(const SettingsReader& in) {
 
 void ReadSecurity(const SettingsReader& in) {
   in.Flags(kSecurityFlags);
-  Settings.UseWhiteList = in.Loose(kSecurity, "UseWhiteList", "1");
+  Settings.UseWhiteList = in.Loose(kWhiteList);
   in.Texts(kSecurityTexts);
-  Settings.AvailableExt = in.ExtList("AvailableExt", "AvailableExtCount", 6, ".pdf;.doc;.xls;.ppt;.pps;.exe");
-  Settings.ForbiddenExt = in.ExtList("ForbiddenExt", "ForbiddenExtCount", 0, "");
+  Settings.AvailableExt = in.ExtList(kAvailableExt, kAvailableExtCount);
+  Settings.ForbiddenExt = in.ExtList(kForbiddenExt, kForbiddenExtCount);
   in.Flags(kSecurityLateFlags);
 }
 
@@ -101,7 +103,7 @@ void ReadSystem(const SettingsReader& in) {
 }
 
 void ReadListFiles(const SettingsReader& in) {
-  const std::string siteFile = in.Text(kSystem, "SiteFileName", CurrentSiteFile);
+  const std::string siteFile = in.Text(kSiteFile.section, kSiteFile.key, CurrentSiteFile);
   if (siteFile == CurrentSiteFile) return;
   CurrentSiteFile = siteFile;
   CurrentKeyFile = siteFile.substr(0, siteFile.size() >= 4 ? siteFile.size() - 4 : 0) + ".key";
@@ -111,23 +113,21 @@ void ReadListFiles(const SettingsReader& in) {
 void ReadLanguage(const SettingsReader& in) {
   in.Texts(kMailTexts);
   in.Flags(kMailFlags);
-  Settings.Language = in.Integer(kLanguage, "Language", 2);
+  Settings.Language = in.Integer(kLanguageKey);
   if (Settings.Language > 0 && Settings.Language <= 0xFFFF)
     Dictionary().SelectLanguage(static_cast<TLanguage>(Settings.Language));
 }
 
 void ReadLinks(const SettingsReader& in) {
+  static_assert(std::size(kLinks) == std::tuple_size_v<decltype(Settings.LinkButtons)>);
   for (std::size_t i = 0; i < Settings.LinkButtons.size(); ++i) {
-    const std::string button = "Button0" + std::to_string(i + 1);
-    Settings.LinkButtons[i].Name = in.Text(kUrls, (button + " Name").c_str());
-    Settings.LinkButtons[i].URL = in.Text(kUrls, (button + " URL").c_str());
+    Settings.LinkButtons[i].Name = in.Text(kLinks[i].name);
+    Settings.LinkButtons[i].URL = in.Text(kLinks[i].address);
   }
-  static constexpr const char* kHotKeys[][2] = {
-      {"hk1", "114"}, {"hk2", "115"}, {"hk3", "116"}, {"hk4", "117"}, {"hk5", "118"}};
   for (std::size_t i = 0; i < Settings.LinkHotKeys.size(); ++i)
-    Settings.LinkHotKeys[i] = static_cast<std::uint16_t>(in.Strict(kUrls, kHotKeys[i][0], kHotKeys[i][1]));
+    Settings.LinkHotKeys[i] = static_cast<std::uint16_t>(in.Strict(kLinks[i].hotKey));
   in.Texts(kLinkLateTexts);
-  Settings.UserCanChangeLanguage = in.Integer(kLanguage, "User Change", 1) == 1;
+  Settings.UserCanChangeLanguage = in.Integer(kUserChange) == 1;
 }
 
 // Each registry write is tried on its own; a failure (typically missing rights) is ignored.
@@ -159,7 +159,7 @@ void ReadKioskShell(const SettingsReader& in, bool write) {
   in.Flags(kShellFlags);
   const std::string shell = Settings.AppAsFront ? ProgramPath() : "explorer.exe";
   if (write) TryRegistry([&] { WriteRegValue(reg::Root::LocalMachine, kWinlogonKey, "Shell", shell, kRegString); });
-  Settings.LaunchList = ParseProgramList(in.Text(kKiosk, "ProgramsToLaunched"));
+  Settings.LaunchList = ParseProgramList(in.Text(kPrograms));
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ bool ReadSettings(const std::string& path, SettingsWrites writes) {
   }
   const SettingsReader in(path);
   in.Flags(kWindowFlags);
-  Settings.ReturnHomeInterval = ReturnHomeMilliseconds(in.Integer(kParams, "Return Home Minutes", 1));
+  Settings.ReturnHomeInterval = ReturnHomeMilliseconds(in.Integer(kReturnHomeMinutes));
   ConfigureTimers();
   ReadPresentation(in);
   ReadSecurity(in);

@@ -1,10 +1,15 @@
-// The settings read as they stand, a flag ("1" is true) or a text: where each is in the file,
-// its default, the field it fills and the name the settings report gives it. The reader and
-// the report both go through these tables, so a field is described once.
+// Every key of the settings file, described once: where it is, what the kiosk uses while it is
+// absent, what kind of value it holds (with its range or allowed values), the settings
+// dialog's control bound to it, and for the settings read as they stand (a flag, "1" is true,
+// or a text) the field it fills and the name the settings report gives it. The reader, the
+// report, the settings dialog and the command line's checks all go through these tables.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/settings.h"
 
@@ -17,6 +22,30 @@ inline constexpr char kSystem[] = "System";
 inline constexpr char kLanguage[] = "Language";
 inline constexpr char kUrls[] = "URLS";
 inline constexpr char kKiosk[] = "Kiosk mode";
+inline constexpr char kDialogState[] = "Orbeta";
+
+enum class ValueKind : std::uint8_t {
+  Flag,           // "1" is true, anything else false
+  IntegerFlag,    // the integer 1 is true
+  Integer,        // a decimal or "0x" hexadecimal integer within [min, max]
+  LooseInteger,   // read as far as it is numeric; written within [min, max]
+  Choice,         // one of `allowed`, integers in the order the dialog offers them
+  Text,           // any text the file can hold
+  File,           // a file name; empty: none
+  Address,        // a web address; empty: none
+  ExtensionList,  // extensions joined by ";"
+  ProgramList,    // name,path pairs joined by ","
+};
+
+struct KeySpec {
+  const char* section;
+  const char* key;
+  const char* fallback;  // what the kiosk uses while the key is absent
+  ValueKind kind;
+  const char* control = nullptr;  // the settings dialog's control; none when the dialog has none
+  std::int32_t min = 0, max = 0;  // integers
+  const char* allowed = nullptr;  // choices: "0,1"
+};
 
 struct FlagKey {
   const char* section;
@@ -24,6 +53,8 @@ struct FlagKey {
   const char* fallback;
   bool TSettings::*field;
   const char* name;
+  const char* control = nullptr;
+  constexpr KeySpec Spec() const { return {section, key, fallback, ValueKind::Flag, control}; }
 };
 
 struct TextKey {
@@ -32,105 +63,173 @@ struct TextKey {
   const char* fallback;
   std::string TSettings::*field;
   const char* name;
+  const char* control = nullptr;
+  ValueKind kind = ValueKind::Text;
+  constexpr KeySpec Spec() const { return {section, key, fallback, kind, control}; }
 };
 
 // In the order the settings load reads them.
 inline constexpr FlagKey kWindowFlags[] = {
-    {kParams, "Toolbar", "0", &TSettings::HideToolbar, "HideToolbar"},
-    {kParams, "Status Bar", "0", &TSettings::HideStatusBar, "HideStatusBar"},
-    {kParams, "Title Bar", "0", &TSettings::HideTitleBar, "HideTitleBar"},
-    {kParams, "URLS Bar", "0", &TSettings::HideUrlBar, "HideUrlBar"},
-    {kParams, "TAB Bar", "0", &TSettings::HideTabBar, "HideTabBar"},
-    {kParams, "TAB Auto", "0", &TSettings::AutoHideTabs, "AutoHideTabs"},
-    {kParams, "Can Print", "1", &TSettings::CanPrint, "CanPrint"},
-    {kParams, "Can Mail", "1", &TSettings::CanMail, "CanMail"},
-    {kParams, "Can Refresh", "1", &TSettings::CanRefresh, "CanRefresh"},
-    {kParams, "Return Home", "1", &TSettings::ReturnHome, "ReturnHome"},
-    {kParams, "Return Home Timer", "1", &TSettings::ReturnHomeTimer, "ReturnHomeTimer"},
-    {kParams, "New Window", "1", &TSettings::UserCanQuit, "UserCanQuit"},
-    {kParams, "Monitor Power", "0", &TSettings::MonitorPower, "MonitorPower"},
-    {kParams, "Can Logout", "0", &TSettings::CanLogout, "CanLogout"},
-    {kParams, "Can Launch Programs", "0", &TSettings::CanLaunchPrograms, "CanLaunchPrograms"},
-    {kParams, "Clear Session", "1", &TSettings::ClearSession, "ClearSession"},
+    {kParams, "Toolbar", "0", &TSettings::HideToolbar, "HideToolbar", "IniToolbar"},
+    {kParams, "Status Bar", "0", &TSettings::HideStatusBar, "HideStatusBar", "IniStatusBar"},
+    {kParams, "Title Bar", "0", &TSettings::HideTitleBar, "HideTitleBar", "IniHideTitle"},
+    {kParams, "URLS Bar", "0", &TSettings::HideUrlBar, "HideUrlBar", "IniURLSbar"},
+    {kParams, "TAB Bar", "0", &TSettings::HideTabBar, "HideTabBar", "IniTabBar"},
+    {kParams, "TAB Auto", "0", &TSettings::AutoHideTabs, "AutoHideTabs", "IniTabAuto"},
+    {kParams, "Can Print", "1", &TSettings::CanPrint, "CanPrint", "IniPrint"},
+    {kParams, "Can Mail", "1", &TSettings::CanMail, "CanMail", "IniMail"},
+    {kParams, "Can Refresh", "1", &TSettings::CanRefresh, "CanRefresh", "IniRefresh"},
+    {kParams, "Return Home", "1", &TSettings::ReturnHome, "ReturnHome", "IniReturnHome"},
+    {kParams, "Return Home Timer", "1", &TSettings::ReturnHomeTimer, "ReturnHomeTimer", "IniReturnHome2"},
+    {kParams, "New Window", "1", &TSettings::UserCanQuit, "UserCanQuit", "IniNewWindow"},
+    {kParams, "Monitor Power", "0", &TSettings::MonitorPower, "MonitorPower", "IniMonitorPower"},
+    {kParams, "Can Logout", "0", &TSettings::CanLogout, "CanLogout", "ini_logout"},
+    {kParams, "Can Launch Programs", "0", &TSettings::CanLaunchPrograms, "CanLaunchPrograms", "ini_btnprograms"},
+    {kParams, "Clear Session", "1", &TSettings::ClearSession, "ClearSession", "IniClearSession"},
 };
 
 inline constexpr FlagKey kGridFlags[] = {
-    {kParams, "Can Back/Forward", "1", &TSettings::CanBackForward, "CanBackForward"},
-    {kParams, "Type column", "1", &TSettings::HideTypeColumn, "HideTypeColumn"},
-    {kParams, "Notes column", "0", &TSettings::HideNotesColumn, "HideNotesColumn"},
-    {kParams, "URL column", "1", &TSettings::HideUrlColumn, "HideUrlColumn"},
-    {kDesign, "Use Buttons", "0", &TSettings::UseButtons, "UseButtons"},
+    {kParams, "Can Back/Forward", "1", &TSettings::CanBackForward, "CanBackForward", "iniBackForward"},
+    {kParams, "Type column", "1", &TSettings::HideTypeColumn, "HideTypeColumn", "Hide_CType"},
+    {kParams, "Notes column", "0", &TSettings::HideNotesColumn, "HideNotesColumn", "Hide_CNotes"},
+    {kParams, "URL column", "1", &TSettings::HideUrlColumn, "HideUrlColumn", "Hide_CURL"},
+    {kDesign, "Use Buttons", "0", &TSettings::UseButtons, "UseButtons", "IniUsebuttons"},
 };
 
 inline constexpr TextKey kDesignTexts[] = {
-    {kDesign, "Background", "", &TSettings::BackgroundFile, "BackgroundFile"},
-    {kDesign, "Movie", "", &TSettings::MovieFile, "MovieFile"},
+    {kDesign, "Background", "", &TSettings::BackgroundFile, "BackgroundFile", "Backgrnd", ValueKind::File},
+    {kDesign, "Movie", "", &TSettings::MovieFile, "MovieFile", "Anim", ValueKind::File},
 };
 
 inline constexpr FlagKey kSecurityFlags[] = {
-    {kSecurity, "Site Control OFF", "1", &TSettings::SiteControlOff, "SiteControlOff"},
-    {kSecurity, "Security OFF", "1", &TSettings::SecurityOff, "SecurityOff"},
-    {kSecurity, "Use MailTo", "1", &TSettings::UseMailTo, "UseMailTo"},
-    {kSecurity, "Use FTP", "1", &TSettings::UseFtp, "UseFtp"},
-    {kSecurity, "HotKey", "1", &TSettings::HotKeyUnlock, "HotKeyUnlock"},
-    {kSecurity, "ValidateOnLine", "1", &TSettings::ValidateOnLine, "ValidateOnLine"},
+    {kSecurity, "Site Control OFF", "1", &TSettings::SiteControlOff, "SiteControlOff", "IniControlOFF"},
+    {kSecurity, "Security OFF", "1", &TSettings::SecurityOff, "SecurityOff", "IniSecurityOFF"},
+    {kSecurity, "Use MailTo", "1", &TSettings::UseMailTo, "UseMailTo", "IniMailTo"},
+    {kSecurity, "Use FTP", "1", &TSettings::UseFtp, "UseFtp", "IniFTP"},
+    {kSecurity, "HotKey", "1", &TSettings::HotKeyUnlock, "HotKeyUnlock", "IniHotKey"},
+    {kSecurity, "ValidateOnLine", "1", &TSettings::ValidateOnLine, "ValidateOnLine", "Onlinevalidate"},
     {kSecurity, "Strict Site Rules", "0", &TSettings::StrictSiteRules, "StrictSiteRules"},
 };
 
 // Read after the extension lists, whose counts may be refused.
 inline constexpr FlagKey kSecurityLateFlags[] = {
-    {kSecurity, "AllowOnlyAvailable", "0", &TSettings::AllowOnlyAvailable, "AllowOnlyAvailable"},
+    {kSecurity, "AllowOnlyAvailable", "0", &TSettings::AllowOnlyAvailable, "AllowOnlyAvailable", "ini_allowavailable"},
 };
 
 inline constexpr TextKey kSecurityTexts[] = {
-    {kSecurity, "ValidationServer", "", &TSettings::ValidationServer, "ValidationServer"},
+    {kSecurity, "ValidationServer", "", &TSettings::ValidationServer, "ValidationServer", "IniValidationServer",
+     ValueKind::Address},
 };
 
 inline constexpr TextKey kSystemTexts[] = {
-    {kSystem, "Application Name", "Orbeta", &TSettings::ApplicationName, "ApplicationName"},
-    {kSystem, "Icon", "", &TSettings::IconFile, "IconFile"},
+    {kSystem, "Application Name", "Orbeta", &TSettings::ApplicationName, "ApplicationName", "Appname"},
+    {kSystem, "Icon", "", &TSettings::IconFile, "IconFile", "IconFileName", ValueKind::File},
     {kSystem, "RemoteSiteFileURL", "http://lists.orbeta.example/orbeta/orbeta.edn", &TSettings::RemoteSiteFileURL,
-     "RemoteSiteFileURL"},
+     "RemoteSiteFileURL", "iniSitesFileURL", ValueKind::Address},
     {kSystem, "RemoteKeyFileURL", "http://lists.orbeta.example/orbeta/orbeta.key", &TSettings::RemoteKeyFileURL,
-     "RemoteKeyFileURL"},
+     "RemoteKeyFileURL", "iniKeysFileURL", ValueKind::Address},
 };
 
 inline constexpr FlagKey kSystemFlags[] = {
-    {kSystem, "AutoSave", "0", &TSettings::AutoSave, "AutoSave"},
-    {kSystem, "Use RemoteSitesFile", "0", &TSettings::UseRemoteSitesFile, "UseRemoteSitesFile"},
+    {kSystem, "AutoSave", "0", &TSettings::AutoSave, "AutoSave", "IniAutosave"},
+    {kSystem, "Use RemoteSitesFile", "0", &TSettings::UseRemoteSitesFile, "UseRemoteSitesFile", "iniRemoteSitesFile"},
 };
 
 inline constexpr TextKey kMailTexts[] = {
-    {kSystem, "Mailer", "", &TSettings::Mailer, "Mailer"},
-    {kDesign, "PictosFileName", "", &TSettings::PictosFileName, "PictosFileName"},
+    {kSystem, "Mailer", "", &TSettings::Mailer, "Mailer", "IniMailer"},
+    {kDesign, "PictosFileName", "", &TSettings::PictosFileName, "PictosFileName", "IniPictosFile", ValueKind::File},
 };
 
 inline constexpr FlagKey kMailFlags[] = {
-    {kSystem, "UseSingleMailConfig", "1", &TSettings::UseSingleMailConfig, "UseSingleMailConfig"},
+    {kSystem, "UseSingleMailConfig", "1", &TSettings::UseSingleMailConfig, "UseSingleMailConfig",
+     "ini_use_single_mail_cfg"},
 };
 
 // Read after the link hot keys, which may be refused.
 inline constexpr TextKey kLinkLateTexts[] = {
-    {kUrls, "Blank", "", &TSettings::HomePage, "HomePage"},
+    {kUrls, "Blank", "", &TSettings::HomePage, "HomePage", "blank", ValueKind::Address},
 };
 
 inline constexpr TextKey kLogonTexts[] = {
-    {kKiosk, "Username Kiosk", "orbeta", &TSettings::KioskUserName, "KioskUserName"},
-    {kKiosk, "Password Kiosk", "tulmar", &TSettings::KioskPassword, "KioskPassword"},
+    {kKiosk, "Username Kiosk", "orbeta", &TSettings::KioskUserName, "KioskUserName", "ini_username"},
+    {kKiosk, "Password Kiosk", "tulmar", &TSettings::KioskPassword, "KioskPassword", "ini_password"},
 };
 
 inline constexpr FlagKey kLogonFlags[] = {
-    {kKiosk, "Automatic Login", "0", &TSettings::AutomaticLogin, "AutomaticLogin"},
+    {kKiosk, "Automatic Login", "0", &TSettings::AutomaticLogin, "AutomaticLogin", "ini_automaticlogin"},
 };
 
 inline constexpr FlagKey kShellFlags[] = {
-    {kKiosk, "NoAltTab", "1", &TSettings::NoAltTab, "NoAltTab"},
-    {kKiosk, "NoTaskBar", "1", &TSettings::NoTaskBar, "NoTaskBar"},
-    {kKiosk, "NoTaskLinks", "1", &TSettings::NoTaskLinks, "NoTaskLinks"},
-    {kKiosk, "NoTaskTray", "1", &TSettings::NoTaskTray, "NoTaskTray"},
-    {kKiosk, "NoStartButton", "1", &TSettings::NoStartButton, "NoStartButton"},
-    {kKiosk, "NoDesktop", "1", &TSettings::NoDesktop, "NoDesktop"},
-    {kKiosk, "AppAsFront", "0", &TSettings::AppAsFront, "AppAsFront"},
+    {kKiosk, "NoAltTab", "1", &TSettings::NoAltTab, "NoAltTab", "ini_noalttab"},
+    {kKiosk, "NoTaskBar", "1", &TSettings::NoTaskBar, "NoTaskBar", "ini_notaskbar"},
+    {kKiosk, "NoTaskLinks", "1", &TSettings::NoTaskLinks, "NoTaskLinks", "ini_notasklinks"},
+    {kKiosk, "NoTaskTray", "1", &TSettings::NoTaskTray, "NoTaskTray", "ini_notasktray"},
+    {kKiosk, "NoStartButton", "1", &TSettings::NoStartButton, "NoStartButton", "ini_nostartbutton"},
+    {kKiosk, "NoDesktop", "1", &TSettings::NoDesktop, "NoDesktop", "ini_nodesktop"},
+    {kKiosk, "AppAsFront", "0", &TSettings::AppAsFront, "AppAsFront", "Ini_appasfront"},
+};
+
+// The keys the settings load converts or combines, read by name.
+inline constexpr KeySpec kReturnHomeMinutes{kParams, "Return Home Minutes", "1", ValueKind::Integer, "ied_time", 1,
+                                            100};
+inline constexpr KeySpec kVisibleLines{kParams, "NB Lines", "8", ValueKind::LooseInteger, "IniNBLines", 3, 100};
+inline constexpr KeySpec kTabPosition{kParams, "TAB Position", "1", ValueKind::Choice, "IniTabPosition", 0, 0, "0,1"};
+inline constexpr KeySpec kGridPictos{kDesign, "Use Grid Pictos", "0", ValueKind::Flag, "IniGridPictos"};
+inline constexpr KeySpec kTabPictos{kDesign, "Use Tab Pictos", "0", ValueKind::Flag, "IniTabPictos"};
+inline constexpr KeySpec kWhiteList{kSecurity, "UseWhiteList", "1", ValueKind::Choice, "rdWhiteList", 0, 0, "1,0"};
+inline constexpr KeySpec kAvailableExt{kSecurity, "AvailableExt", ".pdf;.doc;.xls;.ppt;.pps;.exe",
+                                       ValueKind::ExtensionList, "availableExtIni"};
+inline constexpr KeySpec kForbiddenExt{kSecurity, "ForbiddenExt", "", ValueKind::ExtensionList, "forbiddenExtIni"};
+inline constexpr KeySpec kAvailableExtCount{
+    kSecurity, "AvailableExtCount", "6", ValueKind::Integer, "availableExtCountIni", 0, 255};
+inline constexpr KeySpec kForbiddenExtCount{
+    kSecurity, "ForbiddenExtCount", "0", ValueKind::Integer, "forbiddenExtCountIni", 0, 255};
+// Absent, the list file in use stays.
+inline constexpr KeySpec kSiteFile{kSystem, "SiteFileName", "", ValueKind::File, "IniSitesFile"};
+inline constexpr KeySpec kLanguageKey{kLanguage, "Language", "2", ValueKind::Integer, "IniLanguage", 1, 65535};
+inline constexpr KeySpec kUserChange{kLanguage, "User Change", "1", ValueKind::IntegerFlag, "IniUserLng"};
+inline constexpr KeySpec kPrograms{kKiosk, "ProgramsToLaunched", "", ValueKind::ProgramList, "ini_gridprograms"};
+
+// A link button's keys; hot keys are virtual-key codes, with modifier bits as files may hold them.
+struct LinkKeys {
+  KeySpec name, address, hotKey;
+};
+inline constexpr LinkKeys kLinks[] = {
+    {{kUrls, "Button01 Name", "", ValueKind::Text, "IniEdit1"},
+     {kUrls, "Button01 URL", "", ValueKind::Address, "IniEdit2"},
+     {kUrls, "hk1", "114", ValueKind::Integer, "hk1ini", 0, 65535}},
+    {{kUrls, "Button02 Name", "", ValueKind::Text, "IniEdit3"},
+     {kUrls, "Button02 URL", "", ValueKind::Address, "IniEdit4"},
+     {kUrls, "hk2", "115", ValueKind::Integer, "hk2ini", 0, 65535}},
+    {{kUrls, "Button03 Name", "", ValueKind::Text, "IniEdit5"},
+     {kUrls, "Button03 URL", "", ValueKind::Address, "IniEdit6"},
+     {kUrls, "hk3", "116", ValueKind::Integer, "hk3ini", 0, 65535}},
+    {{kUrls, "Button04 Name", "", ValueKind::Text, "IniEdit7"},
+     {kUrls, "Button04 URL", "", ValueKind::Address, "IniEdit8"},
+     {kUrls, "hk4", "117", ValueKind::Integer, "hk4ini", 0, 65535}},
+    {{kUrls, "Button05 Name", "", ValueKind::Text, "IniEdit9"},
+     {kUrls, "Button05 URL", "", ValueKind::Address, "IniEdit10"},
+     {kUrls, "hk5", "118", ValueKind::Integer, "hk5ini", 0, 65535}},
+};
+
+inline constexpr KeySpec kConvertedKeys[] = {
+    kReturnHomeMinutes, kVisibleLines,      kTabPosition,       kGridPictos, kTabPictos,   kWhiteList,  kAvailableExt,
+    kForbiddenExt,      kAvailableExtCount, kForbiddenExtCount, kSiteFile,   kLanguageKey, kUserChange, kPrograms,
+};
+
+// Kept in the file for the settings dialog; the kiosk itself does not act on them.
+inline constexpr KeySpec kCurrentLanguage{
+    kLanguage, "CurrentLanguage", "1", ValueKind::Integer, "IniCurrentLanguage", 1, 65535};
+inline constexpr KeySpec kStoredKeys[] = {
+    {kUrls, "Use control level of navigation", "0", ValueKind::Flag, "IniNavControl"},
+    {kUrls, "Maximum level of navigation", "3", ValueKind::Integer, "IniNavLevel", 0, 100},
+    {kDialogState, "IniPath", "Orbeta.INI", ValueKind::Text, "config"},
+    {kSystem, "Download UserName", "", ValueKind::Text, "iniDownloadUser"},
+    {kSystem, "Download Password", "", ValueKind::Text, "iniDownloadPassword"},
+    {kSystem, "Use Proxy", "0", ValueKind::Flag, "iniUseProxy"},
+    {kSystem, "Proxy Name", "", ValueKind::Text, "iniProxyName"},
+    {kSystem, "Proxy Port", "", ValueKind::Text, "iniProxyPort"},
+    kCurrentLanguage,
 };
 
 // Every table, for the report.
@@ -138,5 +237,15 @@ inline constexpr std::span<const FlagKey> kAllFlags[] = {kWindowFlags, kGridFlag
                                                          kSystemFlags, kMailFlags, kLogonFlags,    kShellFlags};
 inline constexpr std::span<const TextKey> kAllTexts[] = {kDesignTexts, kSecurityTexts, kSystemTexts,
                                                          kMailTexts,   kLinkLateTexts, kLogonTexts};
+
+// The integers a choice allows, in the order of `allowed`.
+std::vector<std::int32_t> AllowedValues(const KeySpec& spec);
+
+// Every key of the file, each once.
+const std::vector<KeySpec>& AllKeys();
+// The key, its section and name compared without case; nullptr when the file has no such key.
+const KeySpec* FindKey(std::string_view section, std::string_view key);
+// The key the dialog's control is bound to; nullptr for a control bound to no key.
+const KeySpec* FindControl(std::string_view control);
 
 }  // namespace orbeta::settings_fields
