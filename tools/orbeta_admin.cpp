@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/admin_password.h"
 #include "admin/lock_check.h"
 #include "app/settings.h"
+#include "app/settings_edit.h"
 #include "app/settings_report.h"
 #include "kiosk/auto_logon.h"
 #include "kiosk/launcher.h"
@@ -28,6 +30,7 @@
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/user_switch.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ using Arguments = std::vector<std::string>;
 
 constexpr char kUsage[] =
     "usage: orbeta-admin settings [FILE]\n"
+    "       orbeta-admin settings get [SECTION [KEY]] [--settings FILE] [--user NAME]\n"
+    "       orbeta-admin settings set SECTION KEY VALUE [--settings FILE] [--user NAME]\n"
     "       orbeta-admin host URL\n"
     "       orbeta-admin explain [--popup] [--admin] [--settings FILE] [--sites FILE.edn]\n"
     "                            [--state FILE] [--run] URL...\n"
@@ -49,7 +54,15 @@ constexpr char kUsage[] =
     "\n"
     "  settings  reads the settings file (default: the kiosk's own) as the kiosk does at\n"
     "            start-up, password store included (without writing anything), and prints\n"
-    "            every setting as Name=value\n"
+    "            every setting as Name=value.\n"
+    "            get: prints the keys of the settings file (of one section, or one key's value\n"
+    "            alone) as the kiosk uses them; a key the file does not hold is printed as\n"
+    "            \";Key=default\". set: checks VALUE against what the key holds (on/off flag,\n"
+    "            integer and its range, choice, text, file, address) and writes it, keeping\n"
+    "            every other line of the file as it was; a refused value writes nothing (exit\n"
+    "            status 2). A running kiosk applies the change when it next returns home.\n"
+    "            --user NAME (as root): the settings of the kiosk user NAME, read and written\n"
+    "            as that user\n"
     "  host      prints the rule code and host the site list sees in an address\n"
     "  explain   loads the settings and the site list as the kiosk does, then runs the\n"
     "            navigation filter on each address (of the main window, or of a pop-up with\n"
@@ -92,7 +105,69 @@ bool LoadSettings(const std::string& file) {
   return false;
 }
 
+// "settings get" and "settings set": the words, and the values of --settings and --user.
+struct SettingsEdit {
+  Arguments words;
+  std::string file, user;
+};
+
+SettingsEdit ParseSettingsEdit(const Arguments& args) {
+  SettingsEdit edit;
+  const std::map<std::string, std::string*> valued = {{"--settings", &edit.file}, {"--user", &edit.user}};
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const auto option = valued.find(args[i]);
+    if (option == valued.end()) {
+      edit.words.push_back(args[i]);
+    } else if (i + 1 == args.size()) {
+      throw UsageError(args[i] + " needs a value");
+    } else {
+      *option->second = args[++i];
+    }
+  }
+  if (!edit.user.empty()) BecomeUser(edit.user);
+  if (edit.file.empty()) edit.file = GetSettingsFile();
+  return edit;
+}
+
+void PrintSetting(const SettingValue& setting) {
+  std::cout << (setting.set ? "" : ";") << setting.spec->key << "=" << setting.value << "\n";
+}
+
+int SettingsGet(const SettingsEdit& edit) {
+  if (edit.words.size() > 2) throw UsageError("settings get takes at most a section and a key");
+  if (!std::filesystem::is_regular_file(edit.file)) throw std::runtime_error("settings file not found: " + edit.file);
+  if (edit.words.size() == 2) {
+    const auto& spec = FindSettingKey(edit.words[0], edit.words[1]);
+    for (const SettingValue& setting : ListSettings(edit.file, spec.section))
+      if (setting.spec == &spec) std::cout << setting.value << "\n";
+    return 0;
+  }
+  const char* section = nullptr;
+  for (const SettingValue& setting : ListSettings(edit.file, edit.words.empty() ? "" : edit.words[0])) {
+    if (section != setting.spec->section) {
+      std::cout << (section ? "\n" : "") << "[" << setting.spec->section << "]\n";
+      section = setting.spec->section;
+    }
+    PrintSetting(setting);
+  }
+  return 0;
+}
+
+int SettingsSet(const SettingsEdit& edit) {
+  if (edit.words.size() != 3) throw UsageError("settings set takes a section, a key and a value");
+  for (const std::string& line : SetSetting(edit.file, edit.words[0], edit.words[1], edit.words[2]))
+    std::cout << "set " << line << "\n";
+  return 0;
+}
+
 int SettingsCommand(const Arguments& args) {
+  try {
+    if (!args.empty() && args[0] == "get") return SettingsGet(ParseSettingsEdit(args));
+    if (!args.empty() && args[0] == "set") return SettingsSet(ParseSettingsEdit(args));
+  } catch (const SettingRefused& refused) {
+    std::cerr << "orbeta-admin: " << refused.what() << "\norbeta-admin: nothing written\n";
+    return 2;
+  }
   if (args.size() > 1) throw UsageError("settings takes at most one file");
   if (!LoadSettings(args.empty() ? GetSettingsFile() : args[0])) return 1;
   for (const auto& [name, value] : DescribeSettings(orbeta::Settings)) std::cout << name << "=" << Utf8(value) << "\n";

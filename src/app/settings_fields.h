@@ -181,9 +181,9 @@ inline constexpr KeySpec kAvailableExt{kSecurity, "AvailableExt", ".pdf;.doc;.xl
                                        ValueKind::ExtensionList, "availableExtIni"};
 inline constexpr KeySpec kForbiddenExt{kSecurity, "ForbiddenExt", "", ValueKind::ExtensionList, "forbiddenExtIni"};
 inline constexpr KeySpec kAvailableExtCount{
-    kSecurity, "AvailableExtCount", "6", ValueKind::Integer, "availableExtCountIni", 0, 255};
+    kSecurity, "AvailableExtCount", "6", ValueKind::Integer, "availableExtCountIni", 0, kMaxExtCount};
 inline constexpr KeySpec kForbiddenExtCount{
-    kSecurity, "ForbiddenExtCount", "0", ValueKind::Integer, "forbiddenExtCountIni", 0, 255};
+    kSecurity, "ForbiddenExtCount", "0", ValueKind::Integer, "forbiddenExtCountIni", 0, kMaxExtCount};
 // Absent, the list file in use stays.
 inline constexpr KeySpec kSiteFile{kSystem, "SiteFileName", "", ValueKind::File, "IniSitesFile"};
 inline constexpr KeySpec kLanguageKey{kLanguage, "Language", "2", ValueKind::Integer, "IniLanguage", 1, 65535};

@@ -1,6 +1,9 @@
 // The kiosk program and orbeta-admin, run as an administrator would run them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/admin_password.h"
@@ -93,6 +96,30 @@ TEST_F(ProgramsTest, AdminPasswordSetStoresTheFirstLineOfItsInput) {
     LoadAdminPassword();
     EXPECT_EQ(AdminPassword, "Biblioth\xE8que 7") << c.input;
   }
+}
+
+TEST_F(ProgramsTest, AdminSettingsGetAndSetByName) {
+  const std::string original = "[Navigator Params]\r\nToolbar=1\r\n";
+  WriteFile(dir_.File("Orbeta.ini"), original);
+  const auto refused = RunProgram("orbeta-admin", {"settings", "set", "Navigator Params", "Toolbar", "on"});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("takes 1 (on) or 0 (off)"), std::string::npos) << refused.err;
+  EXPECT_EQ(test::ReadFile(dir_.File("Orbeta.ini")), original);
+
+  const auto set = RunProgram("orbeta-admin", {"settings", "set", "URLS", "Blank", "https://library.example/"});
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_EQ(set.out, "set [URLS] Blank=https://library.example/\n");
+  EXPECT_EQ(RunProgram("orbeta-admin", {"settings", "get", "urls", "blank"}).out, "https://library.example/\n");
+  const auto section = RunProgram("orbeta-admin", {"settings", "get", "Navigator Params"}).out;
+  EXPECT_TRUE(section.starts_with("[Navigator Params]\nToolbar=1\n;Status Bar=0\n")) << section;
+
+  // As root for a kiosk user: read and written with that user's rights, never root's.
+  if (::geteuid() != 0) GTEST_SKIP() << "acting for another user needs root";
+  ::chmod(dir_.path().c_str(), 0755);
+  const auto asNobody = RunProgram("orbeta-admin", {"settings", "set", "URLS", "Blank", "", "--user", "nobody",
+                                                    "--settings", dir_.File("Orbeta.ini")});
+  EXPECT_EQ(asNobody.exitCode, 1) << "root's file written for nobody";
+  EXPECT_NE(test::ReadFile(dir_.File("Orbeta.ini")).find("https://library.example/"), std::string::npos);
 }
 
 TEST_F(ProgramsTest, KioskWithoutSettingsFileNamesItAndFails) {
