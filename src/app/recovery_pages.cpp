@@ -3,6 +3,7 @@
 #include "language/dictionary.h"
 #include "language/text_ids.h"
 #include "platform/codepage.h"
+#include "platform/html_text.h"
 
 namespace orbeta {
 namespace {
@@ -31,33 +32,6 @@ std::string HomeLink(const std::string& homeAddress) {
 }
 
 }  // namespace
-
-std::string HtmlEscape(const std::string& utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string UnreachablePageHtml(const std::string& address, const std::string& homeAddress) {
   const std::string body = AddressLine(address) + "<p>" + Translated(text::kPageComesBackByItself) + "</p>";

@@ -21,7 +21,4 @@ std::string CertificateRefusedPageHtml(const std::string& address, const std::ve
 
 std::string OutOfOrderPageHtml();
 
-// Text made safe inside HTML elements and quoted attributes.
-std::string HtmlEscape(const std::string& utf8);
-
 }  // namespace orbeta

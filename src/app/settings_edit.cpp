@@ -129,7 +129,8 @@ const KeySpec* CountOf(const KeySpec& spec) {
 // The section as the table spells it; an unknown one is refused.
 std::string KnownSection(std::string_view section) {
   const std::vector<std::string> sections = SectionNames();
-  const auto known = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return SameName(s, section); });
+  const auto known =
+      std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return SameName(s, section); });
   if (known == sections.end()) throw SettingRefused("unknown section " + Quoted(section) + Suggest(section, sections));
   return *known;
 }

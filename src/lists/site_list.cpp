@@ -20,6 +20,7 @@
 #include "navigation/url_analysis.h"
 #include "platform/atomic_file.h"
 #include "platform/codepage.h"
+#include "platform/html_text.h"
 #include "platform/paths.h"
 
 namespace orbeta {
@@ -173,34 +174,6 @@ HtmlStyle HtmlStyleOf(int col, int row) {
       return {"left", kPlain};
     default:
       return {"left", kPlain};
-  }
-}
-
-void AppendHtmlText(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    switch (text[i]) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\r':
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        out += "<br>";
-        break;
-      case '\n':
-        out += "<br>";
-        break;
-      default:
-        out += text[i];
-    }
   }
 }
 
@@ -376,7 +349,7 @@ void ExportSiteListHtml(const std::string& path) {
       if (text.empty()) {
         out += "<br>";
       } else {
-        AppendHtmlText(out, text);
+        AppendHtmlEscaped(out, text, HtmlLineBreaks::AsBr);
       }
       out += "</td>";
     }
