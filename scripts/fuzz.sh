@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The compiler cache names files relative to the checkout, so that other clones share it.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+# These builds carry debug information, for which the cache would otherwise key each object on
+# the checkout's folder: every fresh clone would then compile everything again.
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 seconds=${1:-10}
 [ $# -gt 0 ] && shift
 scripts/setup.sh
