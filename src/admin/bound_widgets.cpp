@@ -1,8 +1,11 @@
 #include "admin/bound_widgets.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "admin/settings_model.h"
+#include "app/settings_helpers.h"
 #include "platform/codepage.h"
 #include "platform/virtual_keys.h"
 
@@ -51,6 +54,28 @@ void BindEntry(Gtk::Entry& entry, TextControl& control, bool numeric) {
       echo->showing = false;
     }
     control.EditText(text);
+  });
+}
+
+void BindSpin(Gtk::SpinButton& spin, TextControl& control, int min, int max) {
+  spin.set_range(min, max);
+  spin.set_increments(1, 10);
+  spin.set_digits(0);
+  spin.set_numeric(true);
+  spin.set_max_length(static_cast<int>(std::to_string(max).size()));
+  spin.set_width_chars(static_cast<int>(std::to_string(max).size()) + 1);
+  auto echo = std::make_shared<Echo>();
+  const auto show = [&spin, &control, echo, min, max] {
+    const int value = std::clamp(LooseStrToInt(control.Text()), min, max);
+    if (value != LooseStrToInt(control.Text())) control.SetText(std::to_string(value));
+    echo->showing = true;
+    spin.set_value(value);
+    echo->showing = false;
+  };
+  control.Observe(show);
+  show();
+  spin.signal_value_changed().connect([&spin, &control, echo] {
+    if (!echo->showing) control.EditText(std::to_string(spin.get_value_as_int()));
   });
 }
 

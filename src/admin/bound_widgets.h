@@ -15,6 +15,10 @@ namespace orbeta {
 void BindCheck(Gtk::CheckButton& box, FlagControl& control);
 // Single-line: a pasted line break never reaches the control. Numeric entries take digits only.
 void BindEntry(Gtk::Entry& entry, TextControl& control, bool numeric = false);
+// An integer from `min` to `max`, with up-down arrows and as many digits as `max` has. A value
+// outside the range is shown and kept as its nearest bound, so that the field shows what OK
+// writes; a value that reads as one inside it is kept as it is written.
+void BindSpin(Gtk::SpinButton& spin, TextControl& control, int min, int max);
 // `buttons[i]` stands for the control's value i; `none` (never shown) is active while the
 // key holds another number.
 void BindRadios(const std::vector<Gtk::RadioButton*>& buttons, Gtk::RadioButton& none, RadioGroupControl& control);

@@ -20,6 +20,14 @@ namespace {
 
 void Warn(int id) { TranslatedMessageDlg(Dictionary().GetText(id), MsgDlgType::Warning, mbOK); }
 
+// The status line after OK: what changed, as the kiosk reads it.
+std::string ChangesText(const std::vector<std::string>& changes) {
+  if (changes.empty()) return Dictionary().GetText(text::kSettingsUnchanged);
+  std::string text = Dictionary().GetText(text::kSettingsChanged);
+  for (std::size_t i = 0; i < changes.size(); ++i) text += (i ? "; " : " ") + changes[i];
+  return text;
+}
+
 constexpr int kDialogHelp = 20;
 constexpr int kFirstPageHelp = 21;  // pages 1 to 5: 21 to 25
 constexpr int kPagesWithHelp = 5;
@@ -77,8 +85,6 @@ void Tfparams::OnShowModal() {
   show_all_children();
   Widget("none_tabposition").hide();
   Widget("none_whitelist").hide();
-  // Hidden groups and fields: bound all the same.
-  for (const char* name : {"GBOnlineValidation", "hidden_fields"}) Widget(name).hide();
 }
 
 Gtk::Widget& Tfparams::Widget(const std::string& name) const {
@@ -187,7 +193,9 @@ void Tfparams::btn_OkClick() {
     void RebuildLaunchMenu() override { host.RebuildLaunchMenu(); }
     void Post(std::uint32_t message) override { host.Post(message); }
   } afterSave{host_, [&] { closer.saved = applied_ = true; }};
+  const std::vector<std::string> changes = model_.PendingChanges();
   model_.Confirm(afterSave);
+  host_.ShowStatus(ChangesText(changes));
 }
 
 void RunOptionsDialog(AdminHost& host, std::chrono::milliseconds closeDelay) {

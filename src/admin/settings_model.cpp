@@ -12,6 +12,7 @@
 #include "app/steps_then_lock.h"
 #include "lists/list_state.h"
 #include "platform/codepage.h"
+#include "platform/ini_file.h"
 #include "platform/integer_text.h"
 
 namespace orbeta {
@@ -187,6 +188,7 @@ void SettingsModel::BuildControls() {
                                StrToInt(spec.fallback), IntegerRead::Loose);
         break;
       case ValueKind::Text:
+      case ValueKind::Secret:
       case ValueKind::File:
       case ValueKind::Address:
       case ValueKind::ExtensionList:
@@ -237,6 +239,54 @@ Enabling SettingsModel::CurrentEnabling() const {
 }
 
 void SettingsModel::Load() { source_.Refresh(); }
+
+namespace {
+
+// What the kiosk makes of a key's text: numbers as numbers, flags as on or off, the program
+// list as its filled slots.
+std::string AsRead(const settings_fields::KeySpec& spec, const std::string& text) {
+  using settings_fields::ValueKind;
+  switch (spec.kind) {
+    case ValueKind::Flag:
+      return text == "1" ? "1" : "0";
+    case ValueKind::IntegerFlag:
+    case ValueKind::Integer:
+    case ValueKind::LooseInteger:
+    case ValueKind::Choice:
+      return std::to_string(LooseStrToInt(text));
+    case ValueKind::ProgramList: {
+      std::string slots;
+      for (const ProgramEntry& entry : ParseProgramList(text)) slots += entry.Name + "," + entry.Path + ",";
+      return slots;
+    }
+    default:
+      return text;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SettingsModel::PendingChanges() const {
+  const IniFile before(source_.FileName());
+  IniFile after(source_.FileName());
+  after.HoldWrites();  // never committed: the writes stay in this copy
+  for (const auto& control : controls_) control->Save(after);
+  std::vector<std::string> changes;
+  for (const auto& control : controls_) {
+    const settings_fields::KeySpec* spec = settings_fields::FindKey(control->Section(), control->Key());
+    if (!spec) continue;
+    // Absent, the site list file is the one in use.
+    const bool siteFile = std::string_view(spec->key) == settings_fields::kSiteFile.key;
+    const std::string absent = siteFile ? CurrentSiteFile : spec->fallback;
+    const std::string was = AsRead(*spec, before.ReadString(spec->section, spec->key, absent));
+    const std::string will = AsRead(*spec, after.ReadString(spec->section, spec->key, absent));
+    if (was == will) continue;
+    const bool shown =
+        spec->kind != settings_fields::ValueKind::Secret && spec->kind != settings_fields::ValueKind::ProgramList;
+    changes.push_back(shown ? std::string(spec->key) + ": " + was + " -> " + will : std::string(spec->key));
+  }
+  return changes;
+}
 
 bool SettingsModel::PasswordEdited(const std::string& text) {
   password = text;

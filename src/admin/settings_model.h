@@ -98,6 +98,11 @@ class SettingsModel {
   int AddProgram(const std::string& name, const std::string& path);
   void RemoveProgram();
 
+  // What OK would change in the file, as the kiosk reads it: "Key: before -> after" for each
+  // key whose value would read otherwise (an absent key reads as its default), in the file's
+  // Windows-1252; passwords and the program list by their key alone.
+  std::vector<std::string> PendingChanges() const;
+
   // OK once the passwords passed: writes the hot keys and the language, saves every control
   // in one write, stores the password, reads the settings again, locks unless security is off,
   // and applies through the host. A failure to write leaves everything as it was and throws; a

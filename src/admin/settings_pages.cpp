@@ -3,6 +3,7 @@
 #include "admin/settings_dialog.h"
 #include "admin/settings_texts.h"
 #include "app/settings.h"
+#include "app/settings_fields.h"
 #include "ui/choosers.h"
 #include "ui/error_report.h"
 #include "language/dictionary.h"
@@ -81,10 +82,16 @@ class SettingsPages::Builder {
     auto* label = Gtk::manage(new Gtk::Label(item.text ? Caption(item.text) : "", Gtk::ALIGN_START));
     grid.attach(*label, 0, row, 1, 1);
     if (item.label) d_.widgets_[item.label] = label;
-    auto* entry = Gtk::manage(new Gtk::Entry());
-    entry->set_hexpand(true);
-    entry->set_visibility(item.kind != Item::Masked);
-    BindEntry(*entry, d_.model_.Text(item.name), item.kind == Item::Number);
+    auto* entry = item.kind == Item::Number ? Gtk::manage(new Gtk::SpinButton()) : Gtk::manage(new Gtk::Entry());
+    if (auto* spin = dynamic_cast<Gtk::SpinButton*>(entry)) {
+      const settings_fields::KeySpec& spec = *settings_fields::FindControl(item.name);
+      BindSpin(*spin, d_.model_.Text(item.name), spec.min, spec.max);
+      spin->set_halign(Gtk::ALIGN_START);
+    } else {
+      entry->set_hexpand(true);
+      entry->set_visibility(item.kind != Item::Masked);
+      BindEntry(*entry, d_.model_.Text(item.name));
+    }
     grid.attach(*entry, 1, row, 1, 1);
     d_.widgets_[item.name] = entry;
     if (item.file.title >= 0) FileButtonFor(grid, row, *entry, item.file);
@@ -218,9 +225,6 @@ void SettingsPages::BuildSecurity(Builder& b) {
                      {Item::Check, "IniMailTo", 481},
                      {Item::Check, "IniFTP", 482},
                      {Item::Entry, "IniValidationServer", text::kValidationServer}});
-  Gtk::Grid& online = b.Group(page, 738, true, "GBOnlineValidation");
-  b.Items(online, {{Item::Check, "Onlinevalidate", 731}});
-  b.Radios(online, "rdWhiteList", {{"rdWhite", 732}, {"rdBlack", 733}}, "none_whitelist");
   Gtk::Grid& lock = b.Group(page, 757, false);
   b.Items(lock, {{Item::Check, "ini_nodesktop", 753},
                  {Item::Check, "ini_nostartbutton", 752},
@@ -274,11 +278,24 @@ void SettingsPages::BuildSystem(Builder& b) {
   Gtk::Grid& mail = b.Group(page, 495, true);
   b.Items(mail, {{Item::Entry, "IniMailer", 496, "LMailer", {508, "Programs|*", nullptr}},
                  {Item::Check, "ini_use_single_mail_cfg", 91}});
-  // Bound and kept, though not shown.
-  auto* hidden = Gtk::manage(new Gtk::Grid());
-  page.pack_start(*hidden, Gtk::PACK_SHRINK);
-  b.d_.widgets_["hidden_fields"] = hidden;
-  b.Items(*hidden, {{Item::Check, "IniAutosave", 494}});
+}
+
+void SettingsPages::BuildAdvanced(Builder& b) {
+  Gtk::Box& page = b.Page(text::kAdvanced);
+  Gtk::Grid& online = b.Group(page, 738, true, "GBOnlineValidation");
+  b.Items(online, {{Item::Check, "Onlinevalidate", 731}});
+  b.Radios(online, "rdWhiteList", {{"rdWhite", 732}, {"rdBlack", 733}}, "none_whitelist");
+  Gtk::Grid& navigation = b.Group(page, text::kNavigation, true);
+  b.Items(navigation, {{Item::Check, "IniNavControl", text::kLimitNavigation},
+                       {Item::Number, "IniNavLevel", text::kMaximumDepth, "lbNavLevel"},
+                       {Item::Check, "IniAutosave", 494}});
+  Gtk::Grid& remote = b.Group(page, 94, false);
+  b.Items(remote, {{Item::Entry, "iniDownloadUser", text::kRemoteUser, "lbDownloadUser"},
+                   {Item::Masked, "iniDownloadPassword", text::kRemotePassword, "lbDownloadPassword"}});
+  Gtk::Grid& proxy = b.Group(page, text::kProxy, true);
+  b.Items(proxy, {{Item::Check, "iniUseProxy", text::kUseProxy},
+                  {Item::Entry, "iniProxyName", text::kProxy, "lbProxyName"},
+                  {Item::Entry, "iniProxyPort", text::kPort, "lbProxyPort"}});
 }
 
 void SettingsPages::BuildLanguages(Builder& b) {
@@ -354,6 +371,7 @@ void SettingsPages::Build(Tfparams& dialog) {
   BuildSystem(b);
   BuildLanguages(b);
   BuildKioskMode(b);
+  BuildAdvanced(b);
 }
 
 }  // namespace orbeta

@@ -1,4 +1,4 @@
-// The seven pages of the settings dialog, built from tables of their controls.
+// The eight pages of the settings dialog, built from tables of their controls.
 #pragma once
 
 namespace orbeta {
@@ -18,6 +18,7 @@ class SettingsPages {
   static void BuildSystem(Builder& b);
   static void BuildLanguages(Builder& b);
   static void BuildKioskMode(Builder& b);
+  static void BuildAdvanced(Builder& b);
 };
 
 }  // namespace orbeta

@@ -16,5 +16,16 @@ inline constexpr int kProgramComma = 792;        // a program's name or path may
 inline constexpr int kClearSession = 793;        // "Start a fresh session on each return home"
 inline constexpr int kValidationServer = 794;    // "Validation server"
 inline constexpr int kAddExtension = 795;        // "Add extension"
+inline constexpr int kAdvanced = 950;            // "Advanced": the page of the settings kept apart
+inline constexpr int kLimitNavigation = 951;     // "Limit how deep visitors may follow links"
+inline constexpr int kMaximumDepth = 952;        // "Maximum depth"
+inline constexpr int kRemoteUser = 953;          // "User name for the remote lists"
+inline constexpr int kRemotePassword = 954;      // "Password for the remote lists"
+inline constexpr int kUseProxy = 955;            // "Use a proxy"
+inline constexpr int kProxy = 956;               // "Proxy"
+inline constexpr int kPort = 957;                // "Port"
+inline constexpr int kNavigation = 958;          // "Navigation"
+inline constexpr int kSettingsChanged = 961;     // "Settings saved; changed:"
+inline constexpr int kSettingsUnchanged = 962;   // "Settings saved; nothing changed."
 
 }  // namespace orbeta::text

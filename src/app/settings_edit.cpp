@@ -168,6 +168,7 @@ std::string CheckSettingValue(const KeySpec& spec, std::string_view value, const
       CheckExtensions(spec, value);
       return stored;
     case ValueKind::Address:
+    case ValueKind::Secret:
     case ValueKind::Text:
     case ValueKind::ProgramList:
       return stored;

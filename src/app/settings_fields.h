@@ -31,6 +31,7 @@ enum class ValueKind : std::uint8_t {
   LooseInteger,   // read as far as it is numeric; written within [min, max]
   Choice,         // one of `allowed`, integers in the order the dialog offers them
   Text,           // any text the file can hold
+  Secret,         // a text the windows never show (a password)
   File,           // a file name; empty: none
   Address,        // a web address; empty: none
   ExtensionList,  // extensions joined by ";"
@@ -152,7 +153,7 @@ inline constexpr TextKey kLinkLateTexts[] = {
 
 inline constexpr TextKey kLogonTexts[] = {
     {kKiosk, "Username Kiosk", "orbeta", &TSettings::KioskUserName, "KioskUserName", "ini_username"},
-    {kKiosk, "Password Kiosk", "tulmar", &TSettings::KioskPassword, "KioskPassword", "ini_password"},
+    {kKiosk, "Password Kiosk", "tulmar", &TSettings::KioskPassword, "KioskPassword", "ini_password", ValueKind::Secret},
 };
 
 inline constexpr FlagKey kLogonFlags[] = {
@@ -225,7 +226,7 @@ inline constexpr KeySpec kStoredKeys[] = {
     {kUrls, "Maximum level of navigation", "3", ValueKind::Integer, "IniNavLevel", 0, 100},
     {kDialogState, "IniPath", "Orbeta.INI", ValueKind::Text, "config"},
     {kSystem, "Download UserName", "", ValueKind::Text, "iniDownloadUser"},
-    {kSystem, "Download Password", "", ValueKind::Text, "iniDownloadPassword"},
+    {kSystem, "Download Password", "", ValueKind::Secret, "iniDownloadPassword"},
     {kSystem, "Use Proxy", "0", ValueKind::Flag, "iniUseProxy"},
     {kSystem, "Proxy Name", "", ValueKind::Text, "iniProxyName"},
     {kSystem, "Proxy Port", "", ValueKind::Text, "iniProxyPort"},

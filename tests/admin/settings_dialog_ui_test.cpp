@@ -17,6 +17,7 @@
 #include "language/text_ids.h"
 #include "navigation/url_analysis.h"
 #include "platform/codepage.h"
+#include "platform/ini_file.h"
 #include "support/fake_admin_host.h"
 #include "support/message_boxes.h"
 #include "support/test_support.h"
@@ -72,7 +73,7 @@ TEST_F(SettingsDialogTest, UncheckedPrintBoxIsWrittenAndApplied) {
   int applied = 0;
   host_.settings.onApplySettings = [&] { ++applied; };
   const ModalResult result = Run([](Tfparams& d) {
-    EXPECT_EQ(d.Pages().get_n_pages(), 7);
+    EXPECT_EQ(d.Pages().get_n_pages(), 8);
     d.WidgetAs<Gtk::CheckButton>("IniPrint").set_active(false);
     d.WidgetAs<Gtk::Entry>("blank").set_text("http://home/\nsecond line");
     d.btn_OkClick();
@@ -83,6 +84,61 @@ TEST_F(SettingsDialogTest, UncheckedPrintBoxIsWrittenAndApplied) {
   EXPECT_EQ(Settings.HomePage, "http://home/");
   EXPECT_FALSE(AdminMode) << "OK must lock the kiosk again";
   EXPECT_EQ(applied, 1);
+}
+
+// A file without either Return Home key: the boxes open as OK writes them, and the status line
+// says what OK changed.
+TEST_F(SettingsDialogTest, TheBoxesOpenAsOkWritesThemAndTheStatusSaysWhatChanged) {
+  Load("[Navigator Params]\nCan Print=1\n[Security]\nSecurity OFF=0\nSite Control OFF=0\nValidateOnLine=1\n");
+  Run([](Tfparams& d) {
+    EXPECT_FALSE(d.WidgetAs<Gtk::CheckButton>("IniReturnHome").get_active());
+    EXPECT_TRUE(d.WidgetAs<Gtk::CheckButton>("IniReturnHome2").get_active());
+    d.btn_OkClick();
+  });
+  const IniFile written(SettingsFile);
+  EXPECT_EQ(written.Read("Navigator Params", "Return Home"), "0");
+  EXPECT_EQ(written.Read("Navigator Params", "Return Home Timer"), "1");
+  ASSERT_FALSE(host_.statuses.empty());
+  EXPECT_EQ(host_.statuses.back(), "Settings saved; changed: Return Home: 1 -> 0");
+
+  host_.statuses.clear();
+  Run([](Tfparams& d) { d.btn_OkClick(); });
+  EXPECT_EQ(host_.statuses, std::vector<std::string>{"Settings saved; nothing changed."});
+}
+
+// Numbers come with arrows and their range; the settings kept apart from the other pages are
+// on an Advanced page, bound like the others, with the remote lists' password masked.
+TEST_F(SettingsDialogTest, NumbersKeepToTheirRangeAndTheAdvancedPageBindsTheKeptSettings) {
+  Load(
+      "[Navigator Params]\nNB Lines=500\n[Security]\nSecurity OFF=0\nSite Control OFF=0\n"
+      "ValidateOnLine=1\nUseWhiteList=1\n[System]\nDownload Password=s3cret\n");
+  Run([](Tfparams& d) {
+    auto& lines = d.WidgetAs<Gtk::SpinButton>("IniNBLines");
+    EXPECT_EQ(lines.get_value_as_int(), 100) << "shown beyond its range";
+    auto& minutes = d.WidgetAs<Gtk::SpinButton>("ied_time");
+    double low = 0, high = 0;
+    minutes.get_range(low, high);
+    EXPECT_EQ(high, 100);
+    EXPECT_EQ(minutes.get_max_length(), 3);
+    minutes.set_value(250);
+    EXPECT_FALSE(d.WidgetAs<Gtk::Entry>("iniDownloadPassword").get_visibility());
+    EXPECT_TRUE(d.WidgetAs<Gtk::Widget>("GBOnlineValidation").get_visible());
+    d.WidgetAs<Gtk::CheckButton>("Onlinevalidate").set_active(false);
+    d.WidgetAs<Gtk::RadioButton>("rdBlack").set_active(true);
+    d.WidgetAs<Gtk::CheckButton>("iniUseProxy").set_active(true);
+    d.WidgetAs<Gtk::SpinButton>("IniNavLevel").set_value(5);
+    d.btn_OkClick();
+  });
+  const IniFile written(SettingsFile);
+  EXPECT_EQ(written.Read("Navigator Params", "NB Lines"), "100");
+  EXPECT_EQ(written.Read("Navigator Params", "Return Home Minutes"), "100");
+  EXPECT_EQ(written.Read("Security", "ValidateOnLine"), "0");
+  EXPECT_EQ(written.Read("Security", "UseWhiteList"), "0");
+  EXPECT_EQ(written.Read("System", "Use Proxy"), "1");
+  EXPECT_EQ(written.Read("URLS", "Maximum level of navigation"), "5");
+  EXPECT_EQ(written.Read("System", "Download Password"), "s3cret");
+  ASSERT_FALSE(host_.statuses.empty());
+  EXPECT_EQ(host_.statuses.back().find("s3cret"), std::string::npos) << "a password in the status line";
 }
 
 TEST_F(SettingsDialogTest, RefusedPasswordsWriteNothing) {

@@ -74,9 +74,9 @@ TEST_F(SettingsKeysTest, EveryKeyAWriterWritesIsDescribedWithTheDefaultItWrites)
       if (key == "SiteFileName") continue;  // absent, the list in use: the dialog shows and writes it
       // Both boxes show their defaults, then exclude each other: the one loaded later wins.
       if (key == "Return Home") continue;
-      const bool integer = spec->kind != ValueKind::Text && spec->kind != ValueKind::File &&
-                           spec->kind != ValueKind::Address && spec->kind != ValueKind::ExtensionList &&
-                           spec->kind != ValueKind::ProgramList;
+      const bool integer = spec->kind != ValueKind::Text && spec->kind != ValueKind::Secret &&
+                           spec->kind != ValueKind::File && spec->kind != ValueKind::Address &&
+                           spec->kind != ValueKind::ExtensionList && spec->kind != ValueKind::ProgramList;
       if (integer)
         EXPECT_EQ(ParseInteger(value), ParseInteger(spec->fallback)) << section << " / " << key;
       else if (spec->kind == ValueKind::ProgramList)  // empty cells, as many as the grid has

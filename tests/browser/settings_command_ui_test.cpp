@@ -126,7 +126,7 @@ TEST_F(SettingsCommandTest, OkWithoutAChangeLeavesWhatTheKioskReads) {
   const std::string before = KioskSettings();
   Configure(*window, [](Tfparams& dialog) {
     EXPECT_EQ(dialog.get_title(), "Configuration");
-    EXPECT_EQ(dialog.Pages().get_n_pages(), 7);
+    EXPECT_EQ(dialog.Pages().get_n_pages(), 8);
     dialog.btn_OkClick();
   });
   EXPECT_EQ(KioskSettings(), before);
