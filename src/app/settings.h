@@ -72,6 +72,12 @@ struct TSettings {
   std::string RemoteKeyFileURL;
   std::string Mailer;
   bool UseSingleMailConfig = false;
+  // The remote lists' download: the server's user and password, and a proxy of its own.
+  std::string DownloadUserName;
+  std::string DownloadPassword;
+  bool UseProxy = false;
+  std::string ProxyName;
+  std::string ProxyPort;
   std::string PictosFileName;  // "Navigator Design"
   std::int32_t Language = 0;   // "Language"
   // "URLS"

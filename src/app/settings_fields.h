@@ -129,10 +129,16 @@ inline constexpr TextKey kSystemTexts[] = {
      "RemoteSiteFileURL", "iniSitesFileURL", ValueKind::Address},
     {kSystem, "RemoteKeyFileURL", "http://lists.orbeta.example/orbeta/orbeta.key", &TSettings::RemoteKeyFileURL,
      "RemoteKeyFileURL", "iniKeysFileURL", ValueKind::Address},
+    {kSystem, "Download UserName", "", &TSettings::DownloadUserName, "DownloadUserName", "iniDownloadUser"},
+    {kSystem, "Download Password", "", &TSettings::DownloadPassword, "DownloadPassword", "iniDownloadPassword",
+     ValueKind::Secret},
+    {kSystem, "Proxy Name", "", &TSettings::ProxyName, "ProxyName", "iniProxyName"},
+    {kSystem, "Proxy Port", "", &TSettings::ProxyPort, "ProxyPort", "iniProxyPort"},
 };
 
 inline constexpr FlagKey kSystemFlags[] = {
     {kSystem, "AutoSave", "0", &TSettings::AutoSave, "AutoSave", "IniAutosave"},
+    {kSystem, "Use Proxy", "0", &TSettings::UseProxy, "UseProxy", "iniUseProxy"},
     {kSystem, "Use RemoteSitesFile", "0", &TSettings::UseRemoteSitesFile, "UseRemoteSitesFile", "iniRemoteSitesFile"},
 };
 
@@ -225,11 +231,6 @@ inline constexpr KeySpec kStoredKeys[] = {
     {kUrls, "Use control level of navigation", "0", ValueKind::Flag, "IniNavControl"},
     {kUrls, "Maximum level of navigation", "3", ValueKind::Integer, "IniNavLevel", 0, 100},
     {kDialogState, "IniPath", "Orbeta.INI", ValueKind::Text, "config"},
-    {kSystem, "Download UserName", "", ValueKind::Text, "iniDownloadUser"},
-    {kSystem, "Download Password", "", ValueKind::Secret, "iniDownloadPassword"},
-    {kSystem, "Use Proxy", "0", ValueKind::Flag, "iniUseProxy"},
-    {kSystem, "Proxy Name", "", ValueKind::Text, "iniProxyName"},
-    {kSystem, "Proxy Port", "", ValueKind::Text, "iniProxyPort"},
     kCurrentLanguage,
 };
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "app/settings.h"
 #include "language/dictionary.h"
 #include "language/text_ids.h"
 #include "platform/http_client.h"
@@ -39,8 +40,13 @@ bool DownloadToFile(const std::string& target, const std::string& address, std::
   request.address = address;
   request.timeoutMs = timeoutMs;
   request.bodyFile = target;
-  if (DownloadInfos.UseProxy && !DownloadInfos.ProxyHost.empty())
+  // The settings' own proxy, when on, goes before the system's.
+  if (Settings.UseProxy && !Settings.ProxyName.empty())
+    request.proxy = HttpProxy{Settings.ProxyName, LooseStrToInt(Settings.ProxyPort)};
+  else if (DownloadInfos.UseProxy && !DownloadInfos.ProxyHost.empty())
     request.proxy = HttpProxy{DownloadInfos.ProxyHost, DownloadInfos.ProxyPort};
+  request.user = Settings.DownloadUserName;
+  request.password = Settings.DownloadPassword;
   request.events.progress = [](std::uint64_t arrived, std::uint64_t announced) {
     if (gProgress) gProgress(arrived, announced);
   };

@@ -213,6 +213,15 @@ GProxyResolver* NewProxyResolver(const HttpProxy& proxy) {
   return g_simple_proxy_resolver_new(uri.c_str(), nullptr);
 }
 
+// The request's user and password, the first time the server asks; a second request means
+// they were refused, and the answer stays the server's refusal.
+gboolean OnAuthenticate(SoupMessage*, SoupAuth* auth, gboolean retrying, gpointer data) {
+  const HttpRequest& request = *static_cast<Call*>(data)->request;
+  if (retrying || request.user.empty()) return FALSE;
+  soup_auth_authenticate(auth, Cp1252ToUtf8(request.user).c_str(), Cp1252ToUtf8(request.password).c_str());
+  return TRUE;
+}
+
 // A GET for an absolute http or https address with a host; nullptr for anything else.
 SoupMessage* NewGetMessage(const std::string& address) {
   GUri* uri = g_uri_parse(Cp1252ToUtf8(address).c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
@@ -259,6 +268,7 @@ HttpResult HttpGet(const HttpRequest& request) {
     g_source_attach(timer, context);
   }
 
+  g_signal_connect(call.message, "authenticate", G_CALLBACK(OnAuthenticate), &call);
   soup_session_send_async(session, call.message, G_PRIORITY_DEFAULT, call.cancellable, OnSent, &call);
   while (!call.done) g_main_context_iteration(context, TRUE);
 

@@ -36,6 +36,8 @@ struct HttpRequest {
   std::string address;             // an absolute http:// or https:// address
   std::uint32_t timeoutMs = 0;     // for the whole request, answer included; 0: none
   std::optional<HttpProxy> proxy;  // none: a direct connection, whatever the system says
+  // Given to a server that asks for them (HTTP authentication), once; Windows-1252.
+  std::string user, password;
   // Empty: the body is kept in HttpResult::body. Otherwise the body of a 2xx answer is written
   // to a temporary file beside this path and renamed over it once complete; on any failure
   // the temporary file is removed and nothing appears under this path.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/settings.h"
 #include "language/dictionary.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
@@ -80,6 +81,22 @@ TEST_F(Download, UndeletableTargetStopsTheDownload) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+// The lists' server may ask who is downloading: the settings' user and password answer it.
+TEST_F(Download, GivesTheSettingsUserAndPasswordToAServerThatAsks) {
+  HttpAnswer list = HttpAnswer::Body("rows");
+  list.basicAuth = "library:s\xE9same";
+  server.Serve("/list", list);
+  const TSettings saved = Settings;
+  EXPECT_FALSE(DownloadToFile(target, server.Url("/list"), 5000)) << "no user, yet the list came";
+  Settings.DownloadUserName = "library";
+  Settings.DownloadPassword = "wrong";
+  EXPECT_FALSE(DownloadToFile(target, server.Url("/list"), 5000));
+  Settings.DownloadPassword = "s\xE9same";
+  EXPECT_TRUE(DownloadToFile(target, server.Url("/list"), 5000));
+  EXPECT_EQ(test::ReadFile(target), "rows");
+  Settings = saved;
+}
+
 TEST_F(Download, ThroughTheProxyOfTheDownloadSettings) {
   server.Serve("/orbeta/orbeta.key", HttpAnswer::Body("keywords"));
   RefusingPort origin;
@@ -88,6 +105,16 @@ TEST_F(Download, ThroughTheProxyOfTheDownloadSettings) {
   DownloadInfos.ProxyPort = server.Port();
   EXPECT_TRUE(DownloadToFile(target, origin.Url("/orbeta/orbeta.key"), 5000));
   EXPECT_EQ(test::ReadFile(target), "keywords");
+
+  // The settings' own proxy, when on, goes before the system's.
+  const TSettings saved = Settings;
+  RefusingPort systemProxy;
+  DownloadInfos.ProxyPort = systemProxy.Port();
+  Settings.UseProxy = true;
+  Settings.ProxyName = "127.0.0.1";
+  Settings.ProxyPort = std::to_string(server.Port());
+  EXPECT_TRUE(DownloadToFile(target, origin.Url("/orbeta/orbeta.key"), 5000));
+  Settings = saved;
 }
 
 TEST(DownloadProgressText, RoundsHalvesToEven) {

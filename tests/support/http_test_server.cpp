@@ -119,6 +119,14 @@ void Handle(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, g
     answer.body = "not found";
   }
 
+  if (!answer.basicAuth.empty()) {
+    g_autofree gchar* expected =
+        g_base64_encode(reinterpret_cast<const guchar*>(answer.basicAuth.data()), answer.basicAuth.size());
+    const char* given = soup_message_headers_get_one(soup_server_message_get_request_headers(message), "Authorization");
+    if (!given || std::string(given) != std::string("Basic ") + expected)
+      answer = HttpAnswer::Body("who are you?", SOUP_STATUS_UNAUTHORIZED)
+                   .Header("WWW-Authenticate", "Basic realm=\"lists\"");
+  }
   soup_server_message_pause(message);
   if (answer.never) return;
   GMainContext* context = impl.context;

@@ -26,6 +26,8 @@ struct HttpAnswer {
   bool announceLength = true;
   // Takes the request and never answers it.
   bool never = false;
+  // "user:password": without them in the request (HTTP basic authentication), a 401.
+  std::string basicAuth;
   // Further response headers (name, value).
   std::vector<std::pair<std::string, std::string>> headers;
 
