@@ -12,7 +12,6 @@
 namespace orbeta::browser {
 
 // web_engine.cpp
-WebKitWebContext* SharedContext();
 WebKitSettings* NewEngineSettings();
 
 extern const char kStartingPage[] = "orbeta://start/";
@@ -76,14 +75,13 @@ void DropStartedView(StartedView& started) {
 
 // The view, made with an engine's settings and page script, asks for the starting page: that
 // makes the web process and the view's page in it before an engine needs them.
-void StartView(StartedView& started) {
+void StartView(StartedView& started, WebKitWebContext* context) {
   if (started.ended) DropStartedView(started);
   if (started.view) return;
   g_autoptr(WebKitSettings) settings = NewEngineSettings();
   g_autoptr(WebKitUserContentManager) content = NewPageScriptContent();
-  started.view =
-      WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "settings",
-                                                     settings, "user-content-manager", content, nullptr)));
+  started.view = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, "user-content-manager", content, nullptr)));
   g_signal_connect(started.view, "decide-policy", G_CALLBACK(RefuseStartingPage), &started);
   g_signal_connect(started.view, "web-process-terminated", G_CALLBACK(StartedViewEnded), &started);
   started.pageToCome = true;

@@ -47,6 +47,11 @@ struct ClearWatch {
 void WebEngine::ClearBrowsingData(std::function<void()> done) {
   LeavePage();
   pagesInSession_ = 0;
+  // The next visitor's view, made now when none was made ready: a context of its own.
+  if (!nextSession_.view || nextSession_.ended) {
+    g_autoptr(WebKitWebContext) context = NewSessionContext();
+    StartView(nextSession_, context);
+  }
   if (!TakeNextSessionView()) {
     webkit_web_view_terminate_web_process(view_);
     ForgetHistory();
@@ -75,8 +80,9 @@ void WebEngine::KeepNextSessionReady(bool keep) {
 // page, on which a kiosk may wait for hours; only a visitor's use makes a fresh session come.
 void WebEngine::PrepareNextSession() {
   pagesInSession_ = std::min(pagesInSession_ + 1, 2);
-  if (pagesInSession_ < 2 || !keepNextSession_) return;
-  StartView(nextSession_);
+  if (pagesInSession_ < 2 || !keepNextSession_ || (nextSession_.view && !nextSession_.ended)) return;
+  g_autoptr(WebKitWebContext) context = NewSessionContext();
+  StartView(nextSession_, context);
 }
 
 // The view made for the next session takes the place of the last visitor's, whose web process
@@ -87,6 +93,7 @@ bool WebEngine::TakeNextSessionView() {
   if (!next) return false;
   const bool focused = gtk_widget_is_focus(GTK_WIDGET(view_));
   webkit_web_view_terminate_web_process(view_);
+  WatchDownloadsOf(next);  // before the old view, which may hold the last of its context, goes
   ReleaseView();
   view_ = next;
   startingPage_ = startingPageToCome;

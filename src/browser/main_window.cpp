@@ -1,5 +1,7 @@
 #include "browser/main_window.h"
 
+#include <filesystem>
+
 #include <chrono>
 
 #include "app/admin_password.h"
@@ -128,7 +130,7 @@ void TMainForm::ConnectBrowser() {
   wb_.WindowClosing = [](bool& cancel) { cancel = true; };
   wb_.ContextMenu = [](int, int, bool& cancel) { cancel = true; };
   browser::RefuseUntrustedPages(wb_, *this, [this] { statusBar_.RepaintIcon(); });
-  wb_.SetDownloadFolder(JoinPath(StateDirectory(), "downloads"));
+  wb_.SetDownloadFolder(DownloadFolder());
 }
 
 void TMainForm::LoadImages() {
@@ -327,6 +329,24 @@ void TMainForm::AutoInsertDomain() {
   SetStatusText(Dictionary().GetText(181) + " " + PendingSite.Domain + " " + Dictionary().GetText(182), false);
 }
 
+std::string TMainForm::DownloadFolder() { return JoinPath(StateDirectory(), "downloads"); }
+
+// What the visitor copied and downloaded stays outside the engine's data: the clipboards are
+// taken and let go, so that they hold nothing, and the download folder is emptied.
+void TMainForm::ForgetVisitorsFiles() {
+  for (GdkAtom selection : {GDK_SELECTION_CLIPBOARD, GDK_SELECTION_PRIMARY}) {
+    const Glib::RefPtr<Gtk::Clipboard> clipboard = Gtk::Clipboard::get(selection);
+    clipboard->set_text("");
+    clipboard->clear();
+  }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(DownloadFolder(), error)) {
+    std::filesystem::remove_all(entry.path(), error);
+    if (error)
+      LogWarning("cannot remove the last visitor's download " + entry.path().string() + ": " + error.message());
+  }
+}
+
 void TMainForm::GoHome() {
   CloseAllPopups();
   const auto openHome = [this] {
@@ -337,6 +357,7 @@ void TMainForm::GoHome() {
   // Cookies, storage, cache and history of the last visitor go before the home page is
   // requested, and so do the addresses the visitor typed.
   toolBar_.ForgetTypedAddresses();
+  ForgetVisitorsFiles();
   wb_.ClearBrowsingData();
   forgetHistory_ = true;
   openHome();

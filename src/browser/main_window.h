@@ -116,6 +116,8 @@ class TMainForm : public Gtk::Window,
   TFIEPopup* ActivePopup() const { return popups_.Active(); }
 
   void ReturnHomeForInactivity() override;
+  // The folder the visitors' downloads are saved in.
+  static std::string DownloadFolder();
   void PopupMenuAtPointer() override;
   void RepaintStatusIcon() override { statusBar_.RepaintIcon(); }
   void Beep() override;
@@ -186,6 +188,7 @@ class TMainForm : public Gtk::Window,
 
   void OnMessage(const PostedMessage& message);
   void GoHome();
+  void ForgetVisitorsFiles();
   void PlaceCategories(bool atBottom);
 
   void OnBeforeNavigate(const std::string& address, const std::string& frame, bool& cancel);

@@ -22,20 +22,22 @@ namespace orbeta::browser {
 WebKitMemoryPressureSettings* NewWebProcessMemorySettings();  // engine_recovery.cpp
 void ReleaseUnlistedViewChildren();                           // engine_children.cpp
 
-// One data store for every engine of the process, kept in memory only: nothing a visitor does
-// reaches the disk.
+// Data stores kept in memory only: nothing a visitor does reaches the disk.
+WebKitWebContext* NewSessionContext() {
+  g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
+  g_autoptr(WebKitMemoryPressureSettings) memory = NewWebProcessMemorySettings();
+  // Pages whose certificate is not trusted fail to load (guarantee 9).
+  webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
+  auto* made = WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, "memory-pressure-settings", memory, nullptr));
+  ServeLocalPages(made);
+  static const bool watching = (ReleaseUnlistedViewChildren(), true);
+  (void)watching;
+  return made;
+}
+
 WebKitWebContext* SharedContext() {
-  static WebKitWebContext* context = [] {
-    g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
-    g_autoptr(WebKitMemoryPressureSettings) memory = NewWebProcessMemorySettings();
-    // Pages whose certificate is not trusted fail to load (guarantee 9).
-    webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
-    auto* made = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
-                                                 "memory-pressure-settings", memory, nullptr));
-    ServeLocalPages(made);
-    ReleaseUnlistedViewChildren();
-    return made;
-  }();
+  static WebKitWebContext* context = NewSessionContext();
   return context;
 }
 
@@ -377,8 +379,13 @@ WebEngine::WebEngine(Options options) : options_(std::move(options)) {
   box_ = std::make_unique<Gtk::Box>();
   box_->show();
   ConnectView();
+  WatchDownloadsOf(view_);
+}
+
+void WebEngine::WatchDownloadsOf(WebKitWebView* view) {
+  if (downloadHandler_) g_signal_handler_disconnect(webkit_web_view_get_context(view_), downloadHandler_);
   downloadHandler_ =
-      g_signal_connect(webkit_web_view_get_context(view_), "download-started", G_CALLBACK(Glue::DownloadStarted), this);
+      g_signal_connect(webkit_web_view_get_context(view), "download-started", G_CALLBACK(Glue::DownloadStarted), this);
 }
 
 void WebEngine::ConnectView() {

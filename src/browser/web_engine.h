@@ -50,6 +50,7 @@
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _GtkPrintSettings GtkPrintSettings;
 namespace Gtk {
 class PrintSettings;
@@ -260,6 +261,8 @@ class WebEngine {
   void DataCleared();
   // Puts view_ into the box and connects its signals; the reverse, which ends the view.
   void ConnectView();
+  // The downloads of `view`'s web context reach this engine, and no longer those of view_'s.
+  void WatchDownloadsOf(WebKitWebView* view);
   void ReleaseView();
   // engine_recovery.cpp: the view kept for the next fresh session.
   void PrepareNextSession();

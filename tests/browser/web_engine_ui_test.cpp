@@ -758,7 +758,8 @@ TEST_F(WebEngineTest, OperationsAndPageEvents) {
 }
 
 // Kept ready, the next session's view is made once a visitor has loaded a page after the home
-// page (a kiosk waiting at its home page holds one web process). A fresh session then shows
+// page (a kiosk waiting at its home page holds one web process); without one, a fresh session
+// makes its view then. A fresh session then shows
 // that view in the engine's place, with the focus, nothing of the last visitor's, and every
 // signal of the engine; the last visitor's view goes.
 TEST_F(WebEngineTest, AFreshSessionShowsTheViewMadeReadyForIt) {
@@ -769,8 +770,11 @@ TEST_F(WebEngineTest, AFreshSessionShowsTheViewMadeReadyForIt) {
   main.engine.KeepNextSessionReady(true);
   ASSERT_TRUE(main.Load(server.Url("home")));
   WebKitWebView* atHome = EngineView(main.engine);
+  // Even a session that saw only the home page ends with its network session: a page there
+  // may have signed in.
   main.engine.ClearBrowsingData();
-  EXPECT_EQ(EngineView(main.engine), atHome);
+  EXPECT_NE(EngineView(main.engine), atHome);
+  atHome = EngineView(main.engine);
 
   ASSERT_TRUE(main.Load(server.Url("home")));
   ASSERT_TRUE(main.Load(server.Url("site")));

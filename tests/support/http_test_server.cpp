@@ -80,7 +80,10 @@ void Answer(GMainContext* context, SoupServerMessage* message, const HttpAnswer&
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
   for (const auto& [name, value] : answer.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
   if (answer.pieces.empty()) {
-    soup_server_message_set_response(message, "text/html", SOUP_MEMORY_COPY, answer.body.data(), answer.body.size());
+    // A Content-Type among the answer's headers wins over HTML.
+    const char* given = soup_message_headers_get_one(headers, "Content-Type");
+    const std::string type = given ? given : "text/html";
+    soup_server_message_set_response(message, type.c_str(), SOUP_MEMORY_COPY, answer.body.data(), answer.body.size());
     soup_server_message_unpause(message);
     return;
   }
