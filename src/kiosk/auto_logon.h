@@ -49,9 +49,22 @@ struct SessionInstallOptions {
 // not be created, or no display manager is there (/etc/lightdm, /etc/gdm3).
 std::vector<std::string> InstallKioskSession(const SessionInstallOptions& options);
 
+struct SessionRemoveOptions {
+  std::string root = "/";
+  bool force = false;     // a logged-in kiosk user's session is ended first
+  bool keepUser = false;  // a user the installation created stays (the package's purge deletes it)
+};
+
 // Undoes the recorded installation: each file goes back to its bytes before (or away) unless it
-// was changed since, folders made are removed when empty, a user created is deleted. Returns one
-// line per change; throws when no installation is recorded.
-std::vector<std::string> RemoveKioskSession(const std::string& root = "/");
+// was changed since, folders made are removed when empty, a user created is deleted (and
+// forgotten from var/lib/orbeta/created-users) unless kept. Everything is checked before
+// anything changes: it throws, having changed nothing, when no installation is recorded, or
+// when the kiosk user runs processes (is logged in) and `force` is not given; with `force` the
+// user's session is ended first. A run after one that failed part-way finishes the job: files
+// already given back and a user already deleted are passed over. Returns one line per change.
+std::vector<std::string> RemoveKioskSession(const SessionRemoveOptions& options);
+
+// The users the installations created, one name a line, kept until a removal deletes them.
+inline constexpr char kCreatedUsersFile[] = "var/lib/orbeta/created-users";
 
 }  // namespace orbeta
