@@ -445,5 +445,47 @@ TEST_F(SessionInstall, TheMaintainerScriptsUndoTheSessionAndPurge) {
   EXPECT_EQ(Snapshot(root_), before);
 }
 
+// The package itself in a root of the test's own, by dpkg: an upgrade keeps the session and
+// the user, a purge takes both away and leaves the tree as it was (dpkg's own files aside).
+TEST_F(SessionInstall, DpkgUpgradeKeepsThePurgeUndoes) {
+  const char* deb = std::getenv("ORBETA_DEB");
+  if (!deb || !*deb) GTEST_SKIP() << "no package: the test command builds one and names it in ORBETA_DEB";
+  if (::geteuid() != 0) GTEST_SKIP() << "dpkg installs into another root only as root";
+  fs::remove_all(root_ + "/etc/orbeta");  // the package's own configuration comes instead
+  for (const char* folder : {"var/lib/dpkg/info", "var/lib/dpkg/updates", "var/lib/dpkg/triggers", "var/log", "home"})
+    fs::create_directories(root_ + "/" + folder);
+  for (const char* file : {"var/lib/dpkg/status", "var/lib/dpkg/available"}) WriteFile(root_ + "/" + file, "");
+  const auto outsideDpkg = [&] {
+    Tree tree = Snapshot(root_);
+    std::erase_if(tree, [](const auto& entry) {
+      return entry.first.starts_with("var/lib/dpkg") || entry.first.starts_with("var/log");
+    });
+    return tree;
+  };
+  const Tree before = outsideDpkg();
+  // The scripts run outside a chroot, with DPKG_ROOT naming the root, as they do for a
+  // bootstrap.
+  const auto dpkg = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"dpkg", "--root=" + root_, "--force-script-chrootless", "--force-depends"});
+    const auto ran = RunWithEnv(args);
+    EXPECT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+    return ran;
+  };
+  dpkg({"--install", deb});
+  const auto install = RunWithEnv({root_ + "/usr/lib/orbeta/orbeta-admin", "session", "install", "--root", root_,
+                                   "--user", "visitor", "--create-user"});
+  ASSERT_EQ(install.exitCode, 0) << install.err;
+  const std::string lightDm = ReadFile(root_ + "/" + kLightDm);
+
+  dpkg({"--install", deb});
+  EXPECT_EQ(ReadFile(root_ + "/" + kLightDm), lightDm);
+  EXPECT_NE(ReadFile(root_ + "/etc/passwd").find("\nvisitor:"), std::string::npos);
+
+  const auto purge = dpkg({"--purge", "orbeta"});
+  EXPECT_NE(purge.out.find("removed /" + std::string(kLightDm)), std::string::npos) << purge.out;
+  EXPECT_NE(purge.out.find("deleted the user visitor"), std::string::npos) << purge.out;
+  EXPECT_EQ(outsideDpkg(), before);
+}
+
 }  // namespace
 }  // namespace orbeta
