@@ -43,7 +43,7 @@ constexpr char kUsage[] =
     "       orbeta-admin password set < FILE\n"
     "       orbeta-admin list dump FILE.edn\n"
     "       orbeta-admin list export FILE.edn OUT.html|OUT.htm|OUT.txt\n"
-    "       orbeta-admin session install [--root DIR] [--user NAME] [--create-user]\n"
+    "       orbeta-admin session install [--root DIR] [--user NAME] [--create-user] [--wayland]\n"
     "                                    [--settings FILE | --registry DIR]\n"
     "       orbeta-admin session remove [--root DIR] [--force] [--keep-user]\n"
     "\n"
@@ -72,7 +72,8 @@ constexpr char kUsage[] =
     "            values are those the kiosk writes from its settings (default: the default\n"
     "            configuration, ROOT/etc/orbeta/Orbeta.ini), or those it wrote in a registry store\n"
     "            (--registry DIR); --user NAME logs NAME on automatically; --create-user creates\n"
-    "            the user when missing. remove: undoes exactly what install did, and deletes\n"
+    "            the user when missing; --wayland chooses the session that runs the kiosk\n"
+    "            inside the cage compositor. remove: undoes exactly what install did, and deletes\n"
     "            a user that install created (--keep-user keeps it); it changes nothing while the\n"
     "            kiosk user is logged in, unless --force ends that user's session first\n";
 
@@ -272,7 +273,7 @@ int PasswordCommand(const Arguments& args) {
 
 struct SessionOptions {
   std::string root = "/", user, settings, registry;
-  bool createUser = false, force = false, keepUser = false;
+  bool createUser = false, wayland = false, force = false, keepUser = false;
 };
 
 SessionOptions ParseSession(const Arguments& args, bool install) {
@@ -281,7 +282,7 @@ SessionOptions ParseSession(const Arguments& args, bool install) {
   std::map<std::string, bool*> flags;
   if (install) {
     valued.insert({{"--user", &options.user}, {"--settings", &options.settings}, {"--registry", &options.registry}});
-    flags.insert({"--create-user", &options.createUser});
+    flags.insert({{"--create-user", &options.createUser}, {"--wayland", &options.wayland}});
   } else {
     flags.insert({{"--force", &options.force}, {"--keep-user", &options.keepUser}});
   }
@@ -322,6 +323,7 @@ LogonChoice SessionChoice(const SessionOptions& options) {
     choice.automatic = true;
     choice.user = options.user;
   }
+  choice.wayland = options.wayland;
   return choice;
 }
 

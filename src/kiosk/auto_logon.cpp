@@ -34,7 +34,6 @@ constexpr char kXorgSnippet[] = "etc/X11/xorg.conf.d/50-orbeta-kiosk.conf";
 constexpr char kAccountsFolder[] = "var/lib/AccountsService";
 constexpr char kStateFolder[] = "var/lib/orbeta";
 constexpr char kRecordFolder[] = "var/lib/orbeta/session-install";
-constexpr char kSessionName[] = "orbeta";
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -159,7 +158,7 @@ struct Change {
 
 std::string LightDmDropIn(const std::optional<std::string>&, const LogonChoice& choice) {
   std::string text = std::string(kHeader) + "[Seat:*]\nautologin-user=" + choice.user + "\nautologin-user-timeout=0\n";
-  if (choice.kioskSession) text += std::string("autologin-session=") + kSessionName + "\n";
+  if (choice.kioskSession) text += std::string("autologin-session=") + KioskSessionName(choice) + "\n";
   return text;
 }
 
@@ -168,8 +167,9 @@ std::string GdmConfig(const std::optional<std::string>& before, const LogonChoic
                      {{"AutomaticLoginEnable", "true"}, {"AutomaticLogin", choice.user}});
 }
 
-std::string AccountsUser(const std::optional<std::string>& before, const LogonChoice&) {
-  return WithIniKeys(before.value_or("[User]\n"), "User", {{"XSession", kSessionName}, {"Session", kSessionName}});
+std::string AccountsUser(const std::optional<std::string>& before, const LogonChoice& choice) {
+  const std::string session = KioskSessionName(choice);
+  return WithIniKeys(before.value_or("[User]\n"), "User", {{"XSession", session}, {"Session", session}});
 }
 
 // The X server acts on Ctrl+Alt+F1…F12 and Ctrl+Alt+Backspace itself, before any client: a

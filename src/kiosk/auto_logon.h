@@ -17,7 +17,11 @@ struct LogonChoice {
   bool automatic = false;     // "AutoAdminLogon" is "1"
   std::string user;           // "DefaultUserName"
   bool kioskSession = false;  // "Shell" is the kiosk itself, not the desktop ("explorer.exe")
+  bool wayland = false;       // the kiosk session inside the cage compositor, not the X session
 };
+
+// The name of the kiosk session the display managers start (its .desktop file's name).
+inline const char* KioskSessionName(const LogonChoice& choice) { return choice.wayland ? "orbeta-wayland" : "orbeta"; }
 
 LogonChoice LogonChoiceFromValues(const std::string& autoAdminLogon, const std::string& defaultUserName,
                                   const std::string& shell);

@@ -182,6 +182,10 @@ TEST_F(SessionInstall, WritesTheDisplayManagersFilesAndRemovesThemExactly) {
   const std::string lightDmDesktop =
       std::string(kHeader) + "[Seat:*]\nautologin-user=kiosk\nautologin-user-timeout=0\n";
   const std::string accounts = "[User]\nXSession=orbeta\nSession=orbeta\n";
+  const std::string lightDmWayland =
+      std::string(kHeader) +
+      "[Seat:*]\nautologin-user=kiosk\nautologin-user-timeout=0\nautologin-session=orbeta-wayland\n";
+  const std::string accountsWayland = "[User]\nXSession=orbeta-wayland\nSession=orbeta-wayland\n";
   struct Case {
     const char* automatic;
     const char* front;
@@ -199,6 +203,11 @@ TEST_F(SessionInstall, WritesTheDisplayManagersFilesAndRemovesThemExactly) {
        "1",
        {"--user", "kiosk"},
        {{kLightDm, lightDmKiosk}, {kGdm, kGdmAfter}, {kAccounts, accounts}, {kXorg, kXorgFlags}}},
+      // --wayland names the session that runs the kiosk inside cage.
+      {"1",
+       "1",
+       {"--wayland"},
+       {{kLightDm, lightDmWayland}, {kGdm, kGdmAfter}, {kAccounts, accountsWayland}, {kXorg, kXorgFlags}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("Automatic Login=") + c.automatic + " AppAsFront=" + c.front);
