@@ -15,7 +15,9 @@ if(TARGET orbeta-session)
 endif()
 install(TARGETS ${ORBETA_FOLDER_PROGRAMS} RUNTIME DESTINATION ${ORBETA_PROGRAM_DIR})
 install(TARGETS dwlgina3 LIBRARY DESTINATION ${ORBETA_PROGRAM_DIR} NAMELINK_SKIP)
-install(TARGETS orbeta-send orbeta-dict RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS orbeta-send RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The dictionary compiler is a developer's tool: beside the kiosk, not on the owner's PATH.
+install(TARGETS orbeta-dict RUNTIME DESTINATION ${ORBETA_PROGRAM_DIR})
 
 install(FILES ${ORBETA_DICTIONARY} DESTINATION ${ORBETA_DATA_DIR})
 install(FILES ${ORBETA_HELP_PAGES} DESTINATION ${ORBETA_DATA_DIR}/help)
@@ -31,6 +33,7 @@ install(CODE "
   file(INSTALL ${CMAKE_SOURCE_DIR}/data/kiosk/Orbeta.ini ${CMAKE_SOURCE_DIR}/data/kiosk/Orbeta.edn
     ${CMAKE_SOURCE_DIR}/data/kiosk/Orbeta.key DESTINATION \"\${config}\")")
 install(FILES ${CMAKE_SOURCE_DIR}/data/session/orbeta.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/xsessions)
+install(FILES ${CMAKE_SOURCE_DIR}/data/session/orbeta-wayland.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/wayland-sessions)
 
 # Relative links, so that the tree works wherever it is unpacked.
 function(orbeta_install_link link target)

@@ -8,6 +8,7 @@ packages=(
   libx11-dev libxi-dev libxtst-dev libxss-dev libxext-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgnutls28-dev
   xvfb xauth xdotool x11-utils locales
+  scdoc cage xwayland
   poppler-utils
   ccache clang-format
 )

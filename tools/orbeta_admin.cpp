@@ -48,9 +48,9 @@ constexpr char kUsage[] =
     "       orbeta-admin password set < FILE\n"
     "       orbeta-admin list dump FILE.edn\n"
     "       orbeta-admin list export FILE.edn OUT.html|OUT.htm|OUT.txt\n"
-    "       orbeta-admin session install [--root DIR] [--user NAME] [--create-user]\n"
+    "       orbeta-admin session install [--root DIR] [--user NAME] [--create-user] [--wayland]\n"
     "                                    [--settings FILE | --registry DIR]\n"
-    "       orbeta-admin session remove [--root DIR]\n"
+    "       orbeta-admin session remove [--root DIR] [--force] [--keep-user]\n"
     "\n"
     "  settings  reads the settings file (default: the kiosk's own) as the kiosk does at\n"
     "            start-up, password store included (without writing anything), and prints\n"
@@ -85,7 +85,10 @@ constexpr char kUsage[] =
     "            values are those the kiosk writes from its settings (default: the default\n"
     "            configuration, ROOT/etc/orbeta/Orbeta.ini), or those it wrote in a registry store\n"
     "            (--registry DIR); --user NAME logs NAME on automatically; --create-user creates\n"
-    "            the user when missing. remove: undoes exactly what install did\n";
+    "            the user when missing; --wayland chooses the session that runs the kiosk\n"
+    "            inside the cage compositor. remove: undoes exactly what install did, and deletes\n"
+    "            a user that install created (--keep-user keeps it); it changes nothing while the\n"
+    "            kiosk user is logged in, unless --force ends that user's session first\n";
 
 // Errors the administrator made in the call: usage and exit status 2.
 struct UsageError : std::invalid_argument {
@@ -345,17 +348,22 @@ int PasswordCommand(const Arguments& args) {
 
 struct SessionOptions {
   std::string root = "/", user, settings, registry;
-  bool createUser = false;
+  bool createUser = false, wayland = false, force = false, keepUser = false;
 };
 
 SessionOptions ParseSession(const Arguments& args, bool install) {
   SessionOptions options;
   std::map<std::string, std::string*> valued = {{"--root", &options.root}};
-  if (install)
+  std::map<std::string, bool*> flags;
+  if (install) {
     valued.insert({{"--user", &options.user}, {"--settings", &options.settings}, {"--registry", &options.registry}});
+    flags.insert({{"--create-user", &options.createUser}, {"--wayland", &options.wayland}});
+  } else {
+    flags.insert({{"--force", &options.force}, {"--keep-user", &options.keepUser}});
+  }
   for (std::size_t i = 1; i < args.size(); ++i) {
-    if (install && args[i] == "--create-user") {
-      options.createUser = true;
+    if (auto flag = flags.find(args[i]); flag != flags.end()) {
+      *flag->second = true;
     } else if (auto value = valued.find(args[i]); value != valued.end() && i + 1 < args.size()) {
       *value->second = args[++i];
     } else {
@@ -390,6 +398,7 @@ LogonChoice SessionChoice(const SessionOptions& options) {
     choice.automatic = true;
     choice.user = options.user;
   }
+  choice.wayland = options.wayland;
   return choice;
 }
 
@@ -399,7 +408,7 @@ int SessionCommand(const Arguments& args) {
   const SessionOptions options = ParseSession(args, args[0] == "install");
   const std::vector<std::string> done =
       args[0] == "install" ? InstallKioskSession({options.root, SessionChoice(options), options.createUser})
-                           : RemoveKioskSession(options.root);
+                           : RemoveKioskSession({options.root, options.force, options.keepUser});
   for (const std::string& line : done) std::cout << line << "\n";
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/restart_policy.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: orbeta-session [--kiosk PROGRAM] [-- KIOSK ARGUMENTS...]\n"
+    "       orbeta-session --help | --version\n"
     "\n"
     "  Runs the kiosk (by default the orbeta program beside this one) and starts it again\n"
     "  whenever it ends by a signal or with a non-zero status, after 0.25 s, then twice as long\n"
@@ -253,6 +255,15 @@ gboolean OnStopSignal(gpointer data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered without a display.
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::puts("orbeta-session " ORBETA_VERSION);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   ::setenv("GDK_BACKEND", "x11", 1);
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {

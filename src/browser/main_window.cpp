@@ -223,6 +223,12 @@ void TMainForm::passwordClick() {
   statusBar_.Repaint();
 }
 
+void TMainForm::LockClick() {
+  AdminMode = false;
+  ApplyLockState();
+  statusBar_.Repaint();
+}
+
 // The window the visitor works in answers: the password dialog, an active pop-up, or the
 // main window's own rule.
 bool TMainForm::ScreenSaverRequest() {
@@ -493,6 +499,7 @@ ToolBarHooks TMainForm::ToolHooks() {
 ToolsMenuHooks TMainForm::MenuHooks() {
   ToolsMenuHooks hooks;
   hooks.password = [this] { passwordClick(); };
+  hooks.lock = [this] { LockClick(); };
   hooks.options = [this] { optionsClick(); };
   hooks.autoNavigate = [this] { AutoNavigateClick(); };
   hooks.language = [this](int language) { LanguageItemClick(language); };

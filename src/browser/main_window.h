@@ -75,6 +75,8 @@ class TMainForm : public Gtk::Window,
   void ApplyLockState() override;
   // The administrator password dialog, then the lock state that follows from it.
   void passwordClick();
+  // The administrator's Lock: the kiosk locked again, as after a wrong password.
+  void LockClick();
   // The settings dialog, then what its changes need rebuilt.
   void optionsClick() {
     if (IsUnlocked()) admin_.OptionsClick();
@@ -102,6 +104,7 @@ class TMainForm : public Gtk::Window,
   void LinkClick(int index);
   bool BackEnabled() const { return menu_.KioskCommands().Enabled("back"); }
   bool ForwardEnabled() const { return menu_.KioskCommands().Enabled("forward"); }
+  bool CommandEnabled(const std::string& name) const { return menu_.KioskCommands().Enabled(name); }
   // The Print button: a 5-second notice, then the page goes to the printer without a dialog.
   void PrintClick() { printNotice_.Print(); }
   // ---- Pop-up windows ----

@@ -1,6 +1,7 @@
 #include "browser/tools_menu.h"
 
 #include "kiosk/launcher.h"
+#include "app/admin_password.h"
 #include "app/settings.h"
 #include "language/dictionary.h"
 #include "language/short_cut_builder.h"
@@ -9,8 +10,8 @@
 
 namespace orbeta {
 ToolsMenu::ToolsMenu(Gtk::Window& window, ToolsMenuHooks hooks) : commands_(window) {
-  for (Gtk::MenuItem* item : std::initializer_list<Gtk::MenuItem*>{&password_, &database_, &addinlist_, &options_,
-                                                                   &auto1_, &mnHelp_, &about_, &quit_})
+  for (Gtk::MenuItem* item : std::initializer_list<Gtk::MenuItem*>{&password_, &lock_, &database_, &addinlist_,
+                                                                   &options_, &auto1_, &mnHelp_, &about_, &quit_})
     pmenu_.append(*item);
   addInListMenu_.append(thePage_);
   addInListMenu_.append(theDomain_);
@@ -25,6 +26,7 @@ ToolsMenu::ToolsMenu(Gtk::Window& window, ToolsMenuHooks hooks) : commands_(wind
 void ToolsMenu::AddCommands(ToolsMenuHooks hooks) {
   chooseLanguage_ = std::move(hooks.language);
   commands_.Add("password", std::move(hooks.password));
+  commands_.Add("lock", std::move(hooks.lock));
   commands_.Add("options", std::move(hooks.options));
   commands_.Add("auto-navigate", [this, run = std::move(hooks.autoNavigate)] {
     if (!syncingTourCheck_) run();
@@ -42,6 +44,7 @@ void ToolsMenu::AddCommands(ToolsMenuHooks hooks) {
     const char* command;
   };
   for (const Binding& b : {Binding{&password_, "password"},
+                           {&lock_, "lock"},
                            {&database_, "database"},
                            {&addinlist_, "add-in-list"},
                            {&options_, "options"},
@@ -54,6 +57,7 @@ void ToolsMenu::AddCommands(ToolsMenuHooks hooks) {
                            {&theDomain_, "add-domain"}})
     commands_.Bind(*b.item, b.command);
   commands_.AddKey("password", GDK_KEY_F8, Gdk::ModifierType(0), password_);
+  commands_.AddKey("lock", GDK_KEY_F7, Gdk::ModifierType(0), lock_);
   commands_.AddKey("database", GDK_KEY_F9, Gdk::ModifierType(0), database_);
   commands_.AddKey("options", GDK_KEY_F10, Gdk::ModifierType(0), options_);
   commands_.AddKey("auto-navigate", GDK_KEY_F12, Gdk::ModifierType(0), auto1_);
@@ -68,6 +72,7 @@ void ToolsMenu::ApplyInterfaceTexts() {
     int caption;
   };
   for (const MenuText& m : {MenuText{&password_, 162},
+                            {&lock_, 882},
                             {&database_, 163},
                             {&addinlist_, 164},
                             {&options_, 165},
@@ -91,6 +96,8 @@ void ToolsMenu::ApplyLockState(bool unlocked, bool userCanQuit) {
        {"options", "database", "add-in-list", "add-page", "add-domain", "help-menu", "help", "about", "auto-navigate"})
     commands_.SetEnabled(name, unlocked);
   commands_.SetEnabled("quit", unlocked || userCanQuit);
+  // With "Security OFF" the kiosk has no locked state to go back to.
+  commands_.SetEnabled("lock", AdminMode && !Settings.SecurityOff);
 }
 
 void ToolsMenu::ShowTourRunning(bool running) {

@@ -1,7 +1,7 @@
 // The Tools menu (also the browsers' right-click menu while unlocked) with its "add in list"
 // and help submenus, and the menus of the Language and Launch buttons. The Tools menu's items
 // are bound to the window's commands: an item is off while its command is, and the commands'
-// keys (F8 the password, F9 the site list, F10 the settings, F12 the tour, F1 the help,
+// keys (F8 the password, F7 locking again, F9 the site list, F10 the settings, F12 the tour, F1 the help,
 // Ctrl+P and Ctrl+D the page or domain into the list) work on the window.
 #pragma once
 
@@ -19,7 +19,7 @@ namespace orbeta {
 
 // What the menu's commands do in the window.
 struct ToolsMenuHooks {
-  std::function<void()> password, options, autoNavigate, help, about, quit;
+  std::function<void()> password, lock, options, autoNavigate, help, about, quit;
   std::function<void()> database, thePage, theDomain;  // the site list editor; the page or domain into it
   std::function<void(int language)> language;          // a language chosen in the Language menu
 };
@@ -34,7 +34,7 @@ class ToolsMenu {
   void AttachTo(ToolBar& toolBar) { toolBar.AttachMenus(pmenu_, languagesMenu_, launchMenu_); }
   void ApplyInterfaceTexts();
   // The administrator's commands are off while the kiosk is locked; quitting stays on for a
-  // kiosk whose visitors may quit.
+  // kiosk whose visitors may quit. Locking is on while the administrator has unlocked it.
   void ApplyLockState(bool unlocked, bool userCanQuit);
   void PopupAtPointer() { pmenu_.popup_at_pointer(nullptr); }
   // The window's commands: the menu's own, and those the tool bar and the keys run.
@@ -66,7 +66,7 @@ class ToolsMenu {
   static std::vector<std::string> CaptionsOf(const Gtk::Menu& menu);
 
   Gtk::Menu pmenu_, addInListMenu_, helpMenu_, languagesMenu_, launchMenu_;
-  Gtk::MenuItem password_, database_, addinlist_, options_, mnHelp_, helpEntry_, about_, quit_;
+  Gtk::MenuItem password_, lock_, database_, addinlist_, options_, mnHelp_, helpEntry_, about_, quit_;
   Gtk::MenuItem thePage_, theDomain_;
   Gtk::CheckMenuItem auto_, auto1_;
   Commands commands_;

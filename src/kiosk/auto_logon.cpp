@@ -2,8 +2,11 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <stdexcept>
 
 #include "app/settings.h"
+#include "kiosk/user_processes.h"
 #include "platform/atomic_file.h"
 #include "platform/registry.h"
 
@@ -28,8 +32,8 @@ constexpr char kLightDmDropIn[] = "etc/lightdm/lightdm.conf.d/60-orbeta-kiosk.co
 constexpr char kGdmConfig[] = "etc/gdm3/daemon.conf";
 constexpr char kXorgSnippet[] = "etc/X11/xorg.conf.d/50-orbeta-kiosk.conf";
 constexpr char kAccountsFolder[] = "var/lib/AccountsService";
+constexpr char kStateFolder[] = "var/lib/orbeta";
 constexpr char kRecordFolder[] = "var/lib/orbeta/session-install";
-constexpr char kSessionName[] = "orbeta";
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -90,6 +94,62 @@ bool AccountExists(const std::string& root, const char* file, const std::string&
 
 bool UserExists(const std::string& root, const std::string& user) { return AccountExists(root, "passwd", user); }
 
+// The user's id in etc/passwd under the root.
+std::optional<uid_t> UserId(const std::string& root, const std::string& user) {
+  const std::optional<std::string> entries = ReadWholeFile((fs::path(root) / "etc/passwd").string());
+  if (!entries) return std::nullopt;
+  for (const std::string& line : SplitLines(*entries)) {
+    if (!line.starts_with(user + ":")) continue;
+    std::istringstream fields(line);
+    std::string name, password;
+    uid_t uid = 0;
+    if (std::getline(fields, name, ':') && std::getline(fields, password, ':') && fields >> uid) return uid;
+  }
+  return std::nullopt;
+}
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "/usr/sbin:/usr/bin:/sbin:/bin");
+  for (std::string folder; std::getline(folders, folder, ':');)
+    if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+// The users the installations created (kCreatedUsersFile), which a package purge deletes.
+Lines CreatedUsers(const std::string& root) {
+  const std::optional<std::string> text = ReadWholeFile((fs::path(root) / kCreatedUsersFile).string());
+  return text ? SplitLines(*text) : Lines{};
+}
+
+bool WasCreated(const std::string& root, const std::string& user) {
+  const Lines users = CreatedUsers(root);
+  return std::find(users.begin(), users.end(), user) != users.end();
+}
+
+void WriteCreatedUsers(const std::string& root, const Lines& users) {
+  const std::string path = (fs::path(root) / kCreatedUsersFile).string();
+  if (users.empty()) {
+    fs::remove(path);
+    return;
+  }
+  std::string text;
+  for (const std::string& user : users) text += user + "\n";
+  ReplaceFileAtomically(path, text, FileAccess::OwnerOnly);
+}
+
+void RememberCreatedUser(const std::string& root, const std::string& user) {
+  Lines users = CreatedUsers(root);
+  if (std::find(users.begin(), users.end(), user) == users.end()) users.push_back(user);
+  WriteCreatedUsers(root, users);
+}
+
+void ForgetCreatedUser(const std::string& root, const std::string& user) {
+  Lines users = CreatedUsers(root);
+  std::erase(users, user);
+  WriteCreatedUsers(root, users);
+}
+
 // One file the installation writes: its place under the root and its new bytes from the old.
 struct Change {
   std::string path;
@@ -98,7 +158,7 @@ struct Change {
 
 std::string LightDmDropIn(const std::optional<std::string>&, const LogonChoice& choice) {
   std::string text = std::string(kHeader) + "[Seat:*]\nautologin-user=" + choice.user + "\nautologin-user-timeout=0\n";
-  if (choice.kioskSession) text += std::string("autologin-session=") + kSessionName + "\n";
+  if (choice.kioskSession) text += std::string("autologin-session=") + KioskSessionName(choice) + "\n";
   return text;
 }
 
@@ -107,8 +167,9 @@ std::string GdmConfig(const std::optional<std::string>& before, const LogonChoic
                      {{"AutomaticLoginEnable", "true"}, {"AutomaticLogin", choice.user}});
 }
 
-std::string AccountsUser(const std::optional<std::string>& before, const LogonChoice&) {
-  return WithIniKeys(before.value_or("[User]\n"), "User", {{"XSession", kSessionName}, {"Session", kSessionName}});
+std::string AccountsUser(const std::optional<std::string>& before, const LogonChoice& choice) {
+  const std::string session = KioskSessionName(choice);
+  return WithIniKeys(before.value_or("[User]\n"), "User", {{"XSession", session}, {"Session", session}});
 }
 
 // The X server acts on Ctrl+Alt+F1…F12 and Ctrl+Alt+Backspace itself, before any client: a
@@ -182,6 +243,49 @@ Record ReadRecord(const fs::path& folder) {
     if (word == "file") record.files.push_back(rest.substr(rest.find(' ') + 1));
   }
   return record;
+}
+
+// A logged-in kiosk user stops the removal, unless it may end their session first.
+void EndOrRefuseSession(const SessionRemoveOptions& options, const std::string& user, Lines& done) {
+  const std::optional<uid_t> uid = UserId(options.root, user);
+  if (!uid) return;
+  const std::size_t processes = ProcessesOfUser(*uid).size();
+  if (processes == 0) return;
+  if (!options.force)
+    throw std::runtime_error("the kiosk user " + user + " is logged in (" + std::to_string(processes) +
+                             " processes): nothing changed. Log the user out, or add --force to end the "
+                             "session first");
+  if (*uid == 0) throw std::runtime_error("the kiosk user " + user + " has the user id 0: nothing changed");
+  // The log-in manager ends the session as a log-out would; what is left ends by signal.
+  if (fs::path(options.root) == fs::path("/") && OnPath("loginctl")) {
+    try {
+      RunProgram({"loginctl", "terminate-user", user});
+    } catch (const std::exception&) {
+      // No log-in manager running: the signals below end the processes.
+    }
+  }
+  if (!EndProcessesOfUser(*uid))
+    throw std::runtime_error("the session of the kiosk user " + user + " did not end: nothing changed");
+  done.push_back("ended the session of the user " + user);
+}
+
+// Gives file `index` of the record back. A file that already holds its bytes from before the
+// installation (a run that failed part-way gave it back) is passed over; one changed since the
+// installation stays as it is.
+std::string RestoreFile(const fs::path& root, const fs::path& recordFolder, const Lines& files, std::size_t index) {
+  const std::string path = (root / files[index]).string(), shown = "/" + files[index];
+  const std::string number = std::to_string(index);
+  const std::optional<std::string> before = ReadWholeFile((recordFolder / (number + ".before")).string());
+  const std::optional<std::string> now = ReadWholeFile(path);
+  if (now == before) return (before ? "already restored " : "already removed ") + shown;
+  if (now != ReadWholeFile((recordFolder / (number + ".after")).string()))
+    return "left " + shown + ": it was changed after the installation";
+  if (!before) {
+    fs::remove(path);
+    return "removed " + shown;
+  }
+  ReplaceFileAtomically(path, *before);
+  return "restored " + shown;
 }
 
 }  // namespace
@@ -266,7 +370,12 @@ std::vector<std::string> InstallKioskSession(const SessionInstallOptions& option
                               {"--create-home", "--user-group", "--comment", "Orbeta kiosk", choice.user}));
     record.createdUser = true;
     WriteRecord(recordFolder, record);
+    RememberCreatedUser(options.root, choice.user);
     done.push_back("created the user " + choice.user);
+  } else if (WasCreated(options.root, choice.user)) {
+    // Created by an earlier installation whose removal kept it: still the tools' own user.
+    record.createdUser = true;
+    WriteRecord(recordFolder, record);
   }
   for (const Change& change : changes) {
     const std::string path = (root / change.path).string();
@@ -284,34 +393,32 @@ std::vector<std::string> InstallKioskSession(const SessionInstallOptions& option
   return done;
 }
 
-std::vector<std::string> RemoveKioskSession(const std::string& rootFolder) {
-  const fs::path root(rootFolder);
+std::vector<std::string> RemoveKioskSession(const SessionRemoveOptions& options) {
+  const fs::path root(options.root);
   const fs::path recordFolder = root / kRecordFolder;
   const Record record = ReadRecord(recordFolder);
+  const bool userThere = UserExists(options.root, record.user);
+  const bool deleteUser = record.createdUser && !options.keepUser && userThere;
+  if (deleteUser && !OnPath("userdel"))
+    throw std::runtime_error("userdel is missing, so the user " + record.user + " cannot be deleted: nothing changed");
   std::vector<std::string> done;
-  for (std::size_t i = record.files.size(); i-- > 0;) {
-    const std::string path = (root / record.files[i]).string();
-    const std::string number = std::to_string(i);
-    const std::optional<std::string> before = ReadWholeFile((recordFolder / (number + ".before")).string());
-    if (ReadWholeFile(path) != ReadWholeFile((recordFolder / (number + ".after")).string())) {
-      done.push_back("left /" + record.files[i] + ": it was changed after the installation");
-    } else if (before) {
-      ReplaceFileAtomically(path, *before);
-      done.push_back("restored /" + record.files[i]);
-    } else {
-      fs::remove(path);
-      done.push_back("removed /" + record.files[i]);
-    }
-  }
-  if (record.createdUser && UserExists(rootFolder, record.user)) {
-    RunProgram(AccountCommand("userdel", rootFolder, {"--remove", record.user}));
+  EndOrRefuseSession(options, record.user, done);
+  for (std::size_t i = record.files.size(); i-- > 0;) done.push_back(RestoreFile(root, recordFolder, record.files, i));
+  if (deleteUser) {
+    RunProgram(AccountCommand("userdel", options.root, {"--remove", record.user}));
     // The user's own group came with it; userdel leaves it where the system does not say so.
-    if (AccountExists(rootFolder, "group", record.user))
-      RunProgram(AccountCommand("groupdel", rootFolder, {record.user}));
+    if (AccountExists(options.root, "group", record.user))
+      RunProgram(AccountCommand("groupdel", options.root, {record.user}));
     done.push_back("deleted the user " + record.user);
+  } else if (record.createdUser && userThere) {
+    done.push_back("kept the user " + record.user + ", whom the installation created");
   }
+  if (record.createdUser && !options.keepUser) ForgetCreatedUser(options.root, record.user);
   fs::remove_all(recordFolder);
-  for (auto folder = record.folders.rbegin(); folder != record.folders.rend(); ++folder) {
+  // The tools' own state folder goes once empty, whichever installation made it.
+  Lines folders = record.folders;
+  if (std::find(folders.begin(), folders.end(), kStateFolder) == folders.end()) folders.push_back(kStateFolder);
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
     std::error_code error;
     if (IsFolder(root / *folder) && fs::is_empty(root / *folder, error)) fs::remove(root / *folder, error);
   }

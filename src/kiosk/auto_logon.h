@@ -17,7 +17,11 @@ struct LogonChoice {
   bool automatic = false;     // "AutoAdminLogon" is "1"
   std::string user;           // "DefaultUserName"
   bool kioskSession = false;  // "Shell" is the kiosk itself, not the desktop ("explorer.exe")
+  bool wayland = false;       // the kiosk session inside the cage compositor, not the X session
 };
+
+// The name of the kiosk session the display managers start (its .desktop file's name).
+inline const char* KioskSessionName(const LogonChoice& choice) { return choice.wayland ? "orbeta-wayland" : "orbeta"; }
 
 LogonChoice LogonChoiceFromValues(const std::string& autoAdminLogon, const std::string& defaultUserName,
                                   const std::string& shell);
@@ -49,9 +53,22 @@ struct SessionInstallOptions {
 // not be created, or no display manager is there (/etc/lightdm, /etc/gdm3).
 std::vector<std::string> InstallKioskSession(const SessionInstallOptions& options);
 
+struct SessionRemoveOptions {
+  std::string root = "/";
+  bool force = false;     // a logged-in kiosk user's session is ended first
+  bool keepUser = false;  // a user the installation created stays (the package's purge deletes it)
+};
+
 // Undoes the recorded installation: each file goes back to its bytes before (or away) unless it
-// was changed since, folders made are removed when empty, a user created is deleted. Returns one
-// line per change; throws when no installation is recorded.
-std::vector<std::string> RemoveKioskSession(const std::string& root = "/");
+// was changed since, folders made are removed when empty, a user created is deleted (and
+// forgotten from var/lib/orbeta/created-users) unless kept. Everything is checked before
+// anything changes: it throws, having changed nothing, when no installation is recorded, or
+// when the kiosk user runs processes (is logged in) and `force` is not given; with `force` the
+// user's session is ended first. A run after one that failed part-way finishes the job: files
+// already given back and a user already deleted are passed over. Returns one line per change.
+std::vector<std::string> RemoveKioskSession(const SessionRemoveOptions& options);
+
+// The users the installations created, one name a line, kept until a removal deletes them.
+inline constexpr char kCreatedUsersFile[] = "var/lib/orbeta/created-users";
 
 }  // namespace orbeta

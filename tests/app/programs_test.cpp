@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/admin_password.h"
 #include "support/test_support.h"
@@ -126,6 +129,50 @@ TEST_F(ProgramsTest, KioskWithoutSettingsFileNamesItAndFails) {
   const auto result = RunProgram("orbeta", {});
   EXPECT_NE(result.exitCode, 0);
   EXPECT_EQ(result.err, "orbeta: settings file not found: " + dir_.File("Orbeta.ini") + "\n");
+}
+
+// The examples shipped for owners run as they are: no placeholder, nothing the checker warns
+// about once the password is the owner's, and a site list that admits its sites, their
+// sub-sites and nothing else.
+TEST_F(ProgramsTest, TheShippedExamplesRunAsTheyAre) {
+  const std::string examples = std::string(ORBETA_SOURCE_DIR) + "/data/examples/";
+  for (const char* file : {"Orbeta.ini", "Orbeta.edn", "Orbeta.key"})
+    EXPECT_EQ(test::ReadFile(examples + file).find('@'), std::string::npos) << file;
+  ASSERT_EQ(RunProgram("orbeta-admin", {"password", "set"}, "our own\n").exitCode, 0);
+  const std::vector<std::string> files = {"--settings", examples + "Orbeta.ini", "--sites", examples + "Orbeta.edn"};
+  std::vector<std::string> check = {"check"};
+  check.insert(check.end(), files.begin(), files.end());
+  const auto checked = RunProgram("orbeta-admin", check);
+  EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+
+  std::vector<std::string> explain = {"explain"};
+  explain.insert(explain.end(), files.begin(), files.end());
+  const std::vector<std::pair<std::string, std::string>> decisions = {
+      {"https://www.wikipedia.org/", "ndAllow"},
+      {"https://de.wikipedia.org/wiki/Kiosk", "ndAllow"},
+      {"https://www.gutenberg.org/ebooks/1342", "ndAllow"},
+      {"https://www.openstreetmap.org/", "ndAllow"},
+      {"https://wikipedia.org.example.net/", "ndRefuseSite"},
+      {"https://www.example.com/", "ndRefuseSite"}};
+  for (const auto& [url, decision] : decisions) explain.push_back(url);
+  const auto explained = RunProgram("orbeta-admin", explain);
+  ASSERT_EQ(explained.exitCode, 0) << explained.err;
+  for (const auto& [url, decision] : decisions)
+    EXPECT_NE(explained.out.find(url + "\t" + decision + "\t"), std::string::npos) << url << "\n" << explained.out;
+}
+
+// The programs answer --help and --version on standard output without a display or settings.
+TEST_F(ProgramsTest, ProgramsAnswerHelpAndVersionWithoutADisplay) {
+  ScopedEnv noDisplay("DISPLAY", std::nullopt), noWayland("WAYLAND_DISPLAY", std::nullopt);
+  for (const char* program : {"orbeta", "orbeta-session"}) {
+    SCOPED_TRACE(program);
+    const auto version = RunProgram(program, {"--version"});
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, std::string(program) + " " ORBETA_VERSION "\n");
+    const auto help = RunProgram(program, {"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_TRUE(help.out.starts_with("usage: " + std::string(program))) << help.out;
+  }
 }
 
 }  // namespace

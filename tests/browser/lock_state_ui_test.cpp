@@ -168,6 +168,29 @@ TEST_F(LockStateTest, F8OpensThePasswordDialogWhileLocked) {
   EXPECT_FALSE(IsUnlocked());
 }
 
+// The administrator locks the kiosk again with F7 (the Tools menu's Lock): the desktop lock
+// comes back with it. Locked, the key does nothing.
+TEST_F(LockStateTest, F7LocksAnUnlockedKioskAgain) {
+  Lock();
+  auto window = Open();
+  const auto captions = window->ToolsMenuCaptions();
+  EXPECT_TRUE(std::any_of(captions.begin(), captions.end(), [](std::string caption) {
+    std::erase(caption, '_');
+    return caption == "Lock";
+  }));
+  const auto pressF7 = [&] { gtk_accel_groups_activate(G_OBJECT(window->gobj()), GDK_KEY_F7, GdkModifierType(0)); };
+  AdminMode = true;
+  window->ApplyLockState();
+  ASSERT_FALSE(AltTabTaken());
+  pressF7();
+  EXPECT_FALSE(IsUnlocked());
+  EXPECT_TRUE(AltTabTaken());
+  EXPECT_FALSE(window->CommandEnabled("options"));
+  EXPECT_FALSE(window->CommandEnabled("lock"));
+  pressF7();
+  EXPECT_FALSE(IsUnlocked());
+}
+
 // The Tools menu's keys follow the lock state, not the state a command checks itself: F12
 // (the tour) is taken but does nothing until the lock state is applied unlocked.
 TEST_F(LockStateTest, ToolsKeysDoNothingWhileTheirCommandIsOff) {

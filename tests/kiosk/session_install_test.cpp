@@ -2,6 +2,12 @@
 // managers' files it writes, byte for byte, and a removal that leaves the tree as it was.
 #include <gtest/gtest.h>
 
+#include <glib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -66,6 +72,68 @@ Tree Snapshot(const std::string& root) {
   return tree;
 }
 
+// Runs a program (searched on PATH) without a shell, with the test's environment plus `env`.
+test::CommandResult RunWithEnv(const std::vector<std::string>& argv,
+                               const std::map<std::string, std::string>& env = {}) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  gchar** environment = g_get_environ();
+  for (const auto& [name, value] : env) environment = g_environ_setenv(environment, name.c_str(), value.c_str(), TRUE);
+  g_autofree gchar* out = nullptr;
+  g_autofree gchar* err = nullptr;
+  g_autoptr(GError) error = nullptr;
+  gint status = 0;
+  const bool ran = g_spawn_sync(nullptr, args.data(), environment, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, &err,
+                                &status, &error);
+  g_strfreev(environment);
+  if (!ran) return {-1, "", error->message};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out ? out : "", err ? err : ""};
+}
+
+std::string ProcessStatus(pid_t pid) {
+  try {
+    return ReadFile("/proc/" + std::to_string(pid) + "/status");
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// A process running as `uid` until the object goes: the kiosk user logged in.
+class ProcessOfUser {
+ public:
+  explicit ProcessOfUser(uid_t uid) : pid_(::fork()) {
+    if (pid_ == 0) {
+      if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(127);
+      ::execl("/bin/sleep", "sleep", "120", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~ProcessOfUser() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  ProcessOfUser(const ProcessOfUser&) = delete;
+  ProcessOfUser& operator=(const ProcessOfUser&) = delete;
+  // Whether the process took the user's id within ten seconds.
+  bool WaitUntilRunsAs(uid_t uid) const {
+    for (int i = 0; i < 200; ++i) {
+      const std::string status = ProcessStatus(pid_);
+      if (status.find("\nUid:\t" + std::to_string(uid) + "\t") != std::string::npos) return true;
+      ::usleep(50'000);
+    }
+    return false;
+  }
+  // Whether it still runs (not ended and waiting to be reaped).
+  bool Running() const {
+    const std::string status = ProcessStatus(pid_);
+    return !status.empty() && status.find("Z (zombie)") == std::string::npos;
+  }
+
+ private:
+  pid_t pid_;
+};
+
 // A system with LightDM, GDM and AccountsService, the user "kiosk", and the default
 // configuration's log-on settings.
 class SessionInstall : public ::testing::Test {
@@ -76,11 +144,18 @@ class SessionInstall : public ::testing::Test {
     fs::create_directories(root_ + "/var/lib/AccountsService/users");
     fs::create_directories(root_ + "/etc/X11");
     WriteFile(root_ + "/" + kGdm, kGdmBefore);
-    WriteFile(root_ + "/etc/passwd", "root:x:0:0:root:/root:/bin/bash\nkiosk:x:1000:1000::/home/kiosk:/bin/sh\n");
+    KioskUserId(kKioskUid);
     WriteFile(root_ + "/etc/group", "root:x:0:\nkiosk:x:1000:\n");
     WriteFile(root_ + "/etc/shadow", "root:*:19000:0:99999:7:::\nkiosk:!:19000:0:99999:7:::\n");
     WriteFile(root_ + "/etc/gshadow", "root:*::\nkiosk:!::\n");
     Settings("1", "1", "kiosk");
+  }
+
+  // No process on the machine runs with the kiosk user's id, unless a test starts one.
+  static constexpr uid_t kKioskUid = 59999;
+  void KioskUserId(uid_t uid) {
+    WriteFile(root_ + "/etc/passwd",
+              "root:x:0:0:root:/root:/bin/bash\nkiosk:x:" + std::to_string(uid) + ":1000::/home/kiosk:/bin/sh\n");
   }
 
   void Settings(const std::string& automatic, const std::string& front, const std::string& user) {
@@ -107,6 +182,10 @@ TEST_F(SessionInstall, WritesTheDisplayManagersFilesAndRemovesThemExactly) {
   const std::string lightDmDesktop =
       std::string(kHeader) + "[Seat:*]\nautologin-user=kiosk\nautologin-user-timeout=0\n";
   const std::string accounts = "[User]\nXSession=orbeta\nSession=orbeta\n";
+  const std::string lightDmWayland =
+      std::string(kHeader) +
+      "[Seat:*]\nautologin-user=kiosk\nautologin-user-timeout=0\nautologin-session=orbeta-wayland\n";
+  const std::string accountsWayland = "[User]\nXSession=orbeta-wayland\nSession=orbeta-wayland\n";
   struct Case {
     const char* automatic;
     const char* front;
@@ -124,6 +203,11 @@ TEST_F(SessionInstall, WritesTheDisplayManagersFilesAndRemovesThemExactly) {
        "1",
        {"--user", "kiosk"},
        {{kLightDm, lightDmKiosk}, {kGdm, kGdmAfter}, {kAccounts, accounts}, {kXorg, kXorgFlags}}},
+      // --wayland names the session that runs the kiosk inside cage.
+      {"1",
+       "1",
+       {"--wayland"},
+       {{kLightDm, lightDmWayland}, {kGdm, kGdmAfter}, {kAccounts, accountsWayland}, {kXorg, kXorgFlags}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("Automatic Login=") + c.automatic + " AppAsFront=" + c.front);
@@ -265,6 +349,151 @@ TEST_F(SessionInstall, TakesTheRegistryValuesAndCreatesTheUserWhenAsked) {
   const auto remove = Session({"remove"});
   ASSERT_EQ(remove.exitCode, 0) << remove.err;
   EXPECT_EQ(Snapshot(root_), before);
+}
+
+// A logged-in kiosk user stops the removal with a message and nothing changed; --force ends
+// the user's session and then removes everything.
+TEST_F(SessionInstall, ALoggedInUserStopsTheRemovalUnlessForced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "starting a process as another user needs root";
+  constexpr uid_t kLoggedIn = 59998;
+  KioskUserId(kLoggedIn);
+  const Tree before = Snapshot(root_);
+  ASSERT_EQ(Session({"install"}).exitCode, 0);
+  const Tree installed = Snapshot(root_);
+  ProcessOfUser session(kLoggedIn);
+  ASSERT_TRUE(session.WaitUntilRunsAs(kLoggedIn));
+
+  const auto refused = Session({"remove"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("kiosk user kiosk is logged in"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+  EXPECT_EQ(Snapshot(root_), installed);
+
+  const auto forced = Session({"remove", "--force"});
+  ASSERT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_FALSE(session.Running());
+  EXPECT_NE(forced.out.find("ended the session of the user kiosk"), std::string::npos) << forced.out;
+  EXPECT_EQ(Snapshot(root_), before);
+}
+
+// A removal that failed part-way (here at deleting the user) is finished by the next run: the
+// files it gave back already are passed over, not taken for files changed since.
+TEST_F(SessionInstall, ARunAfterAPartialFailureFinishesTheRemoval) {
+  fs::create_directories(root_ + "/home");
+  const Tree before = Snapshot(root_);
+  ASSERT_EQ(Session({"install", "--user", "visitor", "--create-user"}).exitCode, 0);
+  const std::string bin = dir_.File("failing-bin");
+  fs::create_directories(bin);
+  WriteFile(bin + "/userdel", "#!/bin/sh\nexit 8\n");
+  fs::permissions(bin + "/userdel", fs::perms::owner_all);
+  {
+    test::ScopedEnv path("PATH", bin + ":" + std::getenv("PATH"));
+    const auto failed = Session({"remove"});
+    ASSERT_EQ(failed.exitCode, 1) << failed.out;
+    EXPECT_NE(failed.err.find("userdel"), std::string::npos) << failed.err;
+  }
+  const auto second = Session({"remove"});
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_NE(second.out.find("already removed /" + std::string(kLightDm)), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("already restored /" + std::string(kGdm)), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("deleted the user visitor"), std::string::npos) << second.out;
+  EXPECT_EQ(second.out.find("changed after"), std::string::npos) << second.out;
+  EXPECT_EQ(Snapshot(root_), before);
+}
+
+// --keep-user keeps a user the tools created and remembers it; a later installation knows it
+// as the tools' own, and that installation's removal deletes it.
+TEST_F(SessionInstall, AKeptUserStaysTheToolsOwn) {
+  fs::create_directories(root_ + "/home");
+  const Tree before = Snapshot(root_);
+  ASSERT_EQ(Session({"install", "--user", "visitor", "--create-user"}).exitCode, 0);
+  const auto kept = Session({"remove", "--keep-user"});
+  ASSERT_EQ(kept.exitCode, 0) << kept.err;
+  EXPECT_NE(kept.out.find("kept the user visitor"), std::string::npos) << kept.out;
+  EXPECT_NE(ReadFile(root_ + "/etc/passwd").find("\nvisitor:"), std::string::npos);
+  EXPECT_EQ(ReadFile(root_ + "/var/lib/orbeta/created-users"), "visitor\n");
+
+  ASSERT_EQ(Session({"install", "--user", "visitor"}).exitCode, 0);
+  const auto removed = Session({"remove"});
+  ASSERT_EQ(removed.exitCode, 0) << removed.err;
+  EXPECT_NE(removed.out.find("deleted the user visitor"), std::string::npos) << removed.out;
+  EXPECT_EQ(Snapshot(root_), before);
+}
+
+// The package's scripts in a root of the test's own (as dpkg runs them with DPKG_ROOT): an
+// upgrade keeps everything, a removal undoes the session but keeps the user, a purge deletes
+// the user the tools created and their state folder.
+TEST_F(SessionInstall, TheMaintainerScriptsUndoTheSessionAndPurge) {
+  fs::create_directories(root_ + "/home");
+  fs::create_directories(root_ + "/usr/lib/orbeta");
+  fs::create_symlink(std::string(ORBETA_BIN_DIR) + "/orbeta-admin", root_ + "/usr/lib/orbeta/orbeta-admin");
+  const Tree before = Snapshot(root_);
+  ASSERT_EQ(Session({"install", "--user", "visitor", "--create-user"}).exitCode, 0);
+  const Tree installed = Snapshot(root_);
+  const std::string debian = std::string(ORBETA_SOURCE_DIR) + "/debian/";
+  const std::map<std::string, std::string> env{{"DPKG_ROOT", root_}};
+  const auto script = [&](const std::string& name, const std::string& action) {
+    const auto ran = RunWithEnv({"sh", debian + name, action}, env);
+    EXPECT_EQ(ran.exitCode, 0) << name << " " << action << ": " << ran.err;
+    return ran;
+  };
+
+  script("prerm", "upgrade");
+  script("postrm", "upgrade");
+  EXPECT_EQ(Snapshot(root_), installed);
+
+  const auto removed = script("prerm", "remove");
+  EXPECT_NE(removed.out.find("removed /" + std::string(kLightDm)), std::string::npos) << removed.out;
+  script("postrm", "remove");
+  EXPECT_FALSE(fs::exists(root_ + "/" + kLightDm));
+  EXPECT_EQ(ReadFile(root_ + "/" + kGdm), kGdmBefore);
+  EXPECT_NE(ReadFile(root_ + "/etc/passwd").find("\nvisitor:"), std::string::npos);
+
+  const auto purged = script("postrm", "purge");
+  EXPECT_NE(purged.out.find("deleted the user visitor"), std::string::npos) << purged.out;
+  EXPECT_EQ(Snapshot(root_), before);
+}
+
+// The package itself in a root of the test's own, by dpkg: an upgrade keeps the session and
+// the user, a purge takes both away and leaves the tree as it was (dpkg's own files aside).
+TEST_F(SessionInstall, DpkgUpgradeKeepsThePurgeUndoes) {
+  const char* deb = std::getenv("ORBETA_DEB");
+  if (!deb || !*deb) GTEST_SKIP() << "no package: the test command builds one and names it in ORBETA_DEB";
+  if (::geteuid() != 0) GTEST_SKIP() << "dpkg installs into another root only as root";
+  fs::remove_all(root_ + "/etc/orbeta");  // the package's own configuration comes instead
+  for (const char* folder : {"var/lib/dpkg/info", "var/lib/dpkg/updates", "var/lib/dpkg/triggers", "var/log", "home"})
+    fs::create_directories(root_ + "/" + folder);
+  for (const char* file : {"var/lib/dpkg/status", "var/lib/dpkg/available"}) WriteFile(root_ + "/" + file, "");
+  const auto outsideDpkg = [&] {
+    Tree tree = Snapshot(root_);
+    std::erase_if(tree, [](const auto& entry) {
+      return entry.first.starts_with("var/lib/dpkg") || entry.first.starts_with("var/log");
+    });
+    return tree;
+  };
+  const Tree before = outsideDpkg();
+  // The scripts run outside a chroot, with DPKG_ROOT naming the root, as they do for a
+  // bootstrap.
+  const auto dpkg = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"dpkg", "--root=" + root_, "--force-script-chrootless", "--force-depends"});
+    const auto ran = RunWithEnv(args);
+    EXPECT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+    return ran;
+  };
+  dpkg({"--install", deb});
+  const auto install = RunWithEnv({root_ + "/usr/lib/orbeta/orbeta-admin", "session", "install", "--root", root_,
+                                   "--user", "visitor", "--create-user"});
+  ASSERT_EQ(install.exitCode, 0) << install.err;
+  const std::string lightDm = ReadFile(root_ + "/" + kLightDm);
+
+  dpkg({"--install", deb});
+  EXPECT_EQ(ReadFile(root_ + "/" + kLightDm), lightDm);
+  EXPECT_NE(ReadFile(root_ + "/etc/passwd").find("\nvisitor:"), std::string::npos);
+
+  const auto purge = dpkg({"--purge", "orbeta"});
+  EXPECT_NE(purge.out.find("removed /" + std::string(kLightDm)), std::string::npos) << purge.out;
+  EXPECT_NE(purge.out.find("deleted the user visitor"), std::string::npos) << purge.out;
+  EXPECT_EQ(outsideDpkg(), before);
 }
 
 }  // namespace
