@@ -59,7 +59,8 @@ void KioskApp::StartUp(TMainForm& window) {
           window.DictionaryLoader().SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
           window.DictionaryLoader().SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
           SettingsFile = GetSettingsFile();
-          LogEvent("kiosk started with the settings file " + SettingsFile);
+          LogKioskEvent(KioskEvent::Started, "kiosk started with the settings file " + SettingsFile,
+                        {{"ORBETA_SETTINGS_FILE", SettingsFile}});
           ReadSettings(SettingsFile);
           if (UsesDefaultAdminPassword()) LogWarning(kDefaultPasswordWarning);
           if (Settings.HotKeyUnlock && !IsUnlocked()) LogWarning(kHotKeyUnlockWarning);

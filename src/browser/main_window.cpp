@@ -176,7 +176,8 @@ void TMainForm::ApplyInterfaceTexts() {
 
 void TMainForm::ApplyLockState() {
   const bool unlocked = IsUnlocked();
-  if (loggedUnlocked_ != unlocked) LogEvent(unlocked ? "unlocked" : "locked");
+  if (loggedUnlocked_ != unlocked)
+    LogKioskEvent(unlocked ? KioskEvent::Unlocked : KioskEvent::Locked, unlocked ? "unlocked" : "locked");
   loggedUnlocked_ = unlocked;
   menu_.ApplyLockState(unlocked, Settings.UserCanQuit);
   sitesPanel_.ApplyLockState(unlocked);
@@ -212,7 +213,9 @@ void TMainForm::PopupMenuAt(int, int) { PopupMenuAtPointer(); }
 
 void TMainForm::passwordClick() {
   {
-    TPasswordDlg dialog(*this, PasswordDlgHooks{[this] { ReturnHomeForInactivity(); }});
+    // `orbeta-admin password set` changes the store while the kiosk runs: each attempt reads it.
+    TPasswordDlg dialog(*this, PasswordDlgHooks{[this] { ReturnHomeForInactivity(); },
+                                                [] { LoadAdminPassword(PasswordStore::ReadOnly); }});
     passwordDlg_ = &dialog;
     dialog.ShowModal();
     passwordDlg_ = nullptr;
