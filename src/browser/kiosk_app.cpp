@@ -73,6 +73,7 @@ void KioskApp::StartUp(TMainForm& window) {
           visitCount = 0;
           LoadKeywordList();
           LoadSiteList();
+          window.WatchFiles();
           window.Post(WM_BUILDTABS);
           window.ApplySettings();
           window.navigationState = nsAllowed;
