@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/restart_policy.h"
+#include "platform/event_log.h"
 
 namespace {
 
@@ -170,9 +171,8 @@ class Supervisor {
     try {
       Glib::spawn_async("", argv, Glib::SPAWN_DO_NOT_REAP_CHILD, Glib::SlotSpawnChildSetup(), &pid_);
     } catch (const Glib::Error& error) {
-      std::fprintf(stderr, "orbeta-session: cannot start %s: %s\n", options_.kiosk.c_str(), error.what().c_str());
       pid_ = 0;
-      return ScheduleStart();
+      return ScheduleStart("cannot start " + options_.kiosk + ": " + error.what(), {});
     }
     started_ = orbeta::RecoveryClock::now();
     Glib::signal_child_watch().connect(sigc::mem_fun(*this, &Supervisor::OnExit), pid_);
@@ -203,18 +203,23 @@ class Supervisor {
       return;
     }
     cover_.Cover();
-    if (WIFSIGNALED(status))
-      std::fprintf(stderr, "orbeta-session: the kiosk ended by signal %d\n", WTERMSIG(status));
-    else
-      std::fprintf(stderr, "orbeta-session: the kiosk ended with status %d\n", WEXITSTATUS(status));
     if (orbeta::RecoveryClock::now() - started_ >= kSettled) backoff_.Reset();
-    ScheduleStart();
+    if (WIFSIGNALED(status))
+      ScheduleStart("the kiosk ended by signal " + std::to_string(WTERMSIG(status)),
+                    {{"ORBETA_SIGNAL", std::to_string(WTERMSIG(status))}});
+    else
+      ScheduleStart("the kiosk ended with status " + std::to_string(WEXITSTATUS(status)),
+                    {{"ORBETA_EXIT_STATUS", std::to_string(WEXITSTATUS(status))}});
   }
 
-  void ScheduleStart() {
+  // Logged as the supervisor's restart, with why the kiosk is not running.
+  void ScheduleStart(const std::string& why, std::vector<orbeta::LogField> fields) {
     const auto delay = backoff_.Next();
-    std::fprintf(stderr, "orbeta-session: starting the kiosk again in %lld ms\n",
-                 static_cast<long long>(delay.count()));
+    fields.push_back({"ORBETA_RESTART_DELAY_MS", std::to_string(delay.count())});
+    orbeta::LogKioskEvent(
+        orbeta::KioskEvent::KioskRestarted,
+        "orbeta-session: " + why + "; starting the kiosk again in " + std::to_string(delay.count()) + " ms",
+        std::move(fields));
     restart_ = Glib::signal_timeout().connect(
         [this] {
           Start();
@@ -271,6 +276,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Gtk::Main kit;
+  orbeta::RouteGLibLog();
   Supervisor supervisor(*options);
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, OnStopSignal, &supervisor);
   supervisor.Start();

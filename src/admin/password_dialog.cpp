@@ -9,6 +9,7 @@
 #include "language/text_ids.h"
 #include "navigation/visit_log.h"
 #include "platform/codepage.h"
+#include "platform/event_log.h"
 #include "ui/captions.h"
 
 namespace orbeta {
@@ -112,8 +113,11 @@ void TPasswordDlg::OnShowModal() {
 }
 
 void TPasswordDlg::OKBtnClick() {
+  if (hooks_.refreshPassword) hooks_.refreshPassword();
   std::string entry;
   AdminMode = EntryText(password_.get_text(), entry) && entry == AdminPassword;
+  if (!AdminMode && !password_.get_text().empty())
+    LogKioskEvent(KioskEvent::UnlockFailed, "an unlock attempt failed: wrong password");
   Close(Result::OK);
 }
 

@@ -4,7 +4,8 @@
 // While the dialog is open:
 // - OK, or Enter typed into any window of the program: AdminMode becomes true exactly when the
 //   entry equals AdminPassword (case-sensitive, whole string); any other entry, an empty one
-//   included, turns it off. The dialog closes with Result::OK.
+//   included, turns it off, and a wrong one that is not empty is logged as a failed unlock.
+//   The dialog closes with Result::OK.
 // - Cancel, or Escape typed into any window: closes with Result::Cancel; AdminMode unchanged.
 // - After the close delay (60 seconds) it closes by itself with Result::OK; AdminMode unchanged.
 // - Unless visitors may quit ("New Window"), the window manager's close request and minimise,
@@ -29,6 +30,9 @@ namespace orbeta {
 // What the dialog asks of the main window.
 struct PasswordDlgHooks {
   std::function<void()> homeClick;  // the main window's Home command
+  // Reads the password store again before an entry is compared, so that a password changed
+  // by another program meanwhile is the one that holds.
+  std::function<void()> refreshPassword;
 };
 
 class TPasswordDlg : public ModalDialog {

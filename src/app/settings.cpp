@@ -166,6 +166,8 @@ void ReadKioskShell(const SettingsReader& in, bool write) {
 
 void SetSettingsHost(SettingsHost* newHost) { host = newHost; }
 
+SettingsHost* GetSettingsHost() { return host; }
+
 std::string GetSettingsFile() { return ResolveFileName(JoinPath(WindowsDirectory(), "Orbeta.ini")); }
 
 void ReadTitleBarFlag(const std::string& path) {

@@ -113,6 +113,7 @@ class SettingsHost {
   virtual void EnableMouseSampler(bool enabled) = 0;
 };
 void SetSettingsHost(SettingsHost* host);
+SettingsHost* GetSettingsHost();
 
 inline constexpr char kWinlogonKey[] = "\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
 

@@ -59,7 +59,8 @@ void KioskApp::StartUp(TMainForm& window) {
           window.DictionaryLoader().SetRunTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
           window.DictionaryLoader().SetDesignTimeFileName(JoinPath(ProgramDirectory(), "Orbeta.stm"));
           SettingsFile = GetSettingsFile();
-          LogEvent("kiosk started with the settings file " + SettingsFile);
+          LogKioskEvent(KioskEvent::Started, "kiosk started with the settings file " + SettingsFile,
+                        {{"ORBETA_SETTINGS_FILE", SettingsFile}});
           ReadSettings(SettingsFile);
           if (UsesDefaultAdminPassword()) LogWarning(kDefaultPasswordWarning);
           if (Settings.HotKeyUnlock && !IsUnlocked()) LogWarning(kHotKeyUnlockWarning);
@@ -72,6 +73,7 @@ void KioskApp::StartUp(TMainForm& window) {
           visitCount = 0;
           LoadKeywordList();
           LoadSiteList();
+          window.WatchFiles();
           window.Post(WM_BUILDTABS);
           window.ApplySettings();
           window.navigationState = nsAllowed;

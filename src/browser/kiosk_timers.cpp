@@ -56,7 +56,18 @@ bool KioskTimers::OnDemoTick() {
   return true;
 }
 
+void KioskTimers::StartChangeCheck(std::chrono::milliseconds interval) {
+  changeCheck_.disconnect();
+  changeCheck_ = Glib::signal_timeout().connect(
+      [this] {
+        hooks_.changeCheck();
+        return true;
+      },
+      static_cast<unsigned>(interval.count()));
+}
+
 void KioskTimers::StopAll() {
+  changeCheck_.disconnect();
   tmDemo_.disconnect();
   timReturnHome_.disconnect();
   tmouse_.disconnect();

@@ -1,10 +1,12 @@
 // The kiosk's unattended timers: the countdown that sends the kiosk home once the visitor has
 // gone, the pointer sampler that starts the countdown over while somebody moves the mouse, and
-// the administrator's automatic navigation. All are stopped at creation.
+// the administrator's automatic navigation, and the look for changed files. All are stopped at
+// creation.
 #pragma once
 
 #include <glibmm.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -20,6 +22,8 @@ struct KioskTimerHooks {
   std::function<void(int& x, int& y)> pointerPosition;
   // One step of the automatic navigation.
   std::function<void()> demoTick;
+  // Time to look for changed settings and lists.
+  std::function<void()> changeCheck;
 };
 
 class KioskTimers {
@@ -39,6 +43,9 @@ class KioskTimers {
   void ToggleDemo();
   bool DemoRunning() const { return tmDemo_.connected(); }
 
+  // Looks for changed files every `interval` from now on.
+  void StartChangeCheck(std::chrono::milliseconds interval);
+
   // The window closes: no timer fires any more.
   void StopAll();
 
@@ -48,7 +55,7 @@ class KioskTimers {
   bool OnDemoTick();
 
   KioskTimerHooks hooks_;
-  sigc::connection timReturnHome_, tmouse_, tmDemo_;
+  sigc::connection timReturnHome_, tmouse_, tmDemo_, changeCheck_;
   std::int32_t returnHomeInterval_ = 300000;
   int lastMouseX_ = 0, lastMouseY_ = 0;  // the pointer at the previous sample
 };

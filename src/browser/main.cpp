@@ -12,6 +12,7 @@
 #include "browser/main_window.h"
 #include "browser/splash_window.h"
 #include "lists/download.h"
+#include "platform/event_log.h"
 #include "platform/install_layout.h"
 #include "platform/paths.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Gtk::Main kit(argc, argv);
+  orbeta::RouteGLibLog();
   orbeta::InstallErrorHandler();
   // The engine's web process starts while the splash shows and the settings are read.
   orbeta::browser::StartFirstWebProcess();

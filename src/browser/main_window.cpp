@@ -1,8 +1,8 @@
 #include "browser/main_window.h"
 
-#include <filesystem>
-
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "app/admin_password.h"
 #include "app/language_choice.h"
@@ -11,6 +11,7 @@
 #include "browser/desktop_lock_dialogs.h"
 #include "ui/error_report.h"
 #include "platform/event_log.h"
+#include "admin/live_reload.h"
 #include "admin/password_dialog.h"
 #include "app/input_rules.h"
 #include "app/startup.h"
@@ -96,6 +97,11 @@ void TMainForm::BuildLayout() {
   signal_delete_event().connect(sigc::mem_fun(*this, &TMainForm::OnDeleteEvent), false);
   signal_window_state_event().connect(sigc::mem_fun(*this, &TMainForm::OnWindowState));
   signal_key_press_event().connect([this](GdkEventKey* event) { return keys_.OnKeyPreview(*this, *event); }, false);
+  // Before the input filter, which may take the event: a refused key still shows a visitor.
+  inputSeen_ = browser::ScopedEventHook([this](GdkEvent* event) {
+    OnVisitorInput(event);
+    return false;
+  });
   inputFilter_ = std::make_unique<browser::InputFilter>(*this);
   screenSaver_.SetScreenSaverRequest([this] { return ScreenSaverRequest(); });
   screenSaver_.SetMonitorPowerRequest([this] { return MonitorPowerRequest(); });
@@ -118,6 +124,7 @@ void TMainForm::ConnectBrowser() {
   wb_.DownloadComplete = [this] { OnDownloadComplete(); };
   wb_.DocumentComplete = [this] {
     // The first page of a fresh session is the start of its history.
+    if (std::exchange(homeRequested_, false)) homeShown_ = wb_.Location();
     if (std::exchange(forgetHistory_, false)) {
       wb_.ForgetHistory();
       EnableCommand("back", false);
@@ -178,7 +185,8 @@ void TMainForm::ApplyInterfaceTexts() {
 
 void TMainForm::ApplyLockState() {
   const bool unlocked = IsUnlocked();
-  if (loggedUnlocked_ != unlocked) LogEvent(unlocked ? "unlocked" : "locked");
+  if (loggedUnlocked_ != unlocked)
+    LogKioskEvent(unlocked ? KioskEvent::Unlocked : KioskEvent::Locked, unlocked ? "unlocked" : "locked");
   loggedUnlocked_ = unlocked;
   menu_.ApplyLockState(unlocked, Settings.UserCanQuit);
   sitesPanel_.ApplyLockState(unlocked);
@@ -214,7 +222,9 @@ void TMainForm::PopupMenuAt(int, int) { PopupMenuAtPointer(); }
 
 void TMainForm::passwordClick() {
   {
-    TPasswordDlg dialog(*this, PasswordDlgHooks{[this] { ReturnHomeForInactivity(); }});
+    // `orbeta-admin password set` changes the store while the kiosk runs: each attempt reads it.
+    TPasswordDlg dialog(*this, PasswordDlgHooks{[this] { ReturnHomeForInactivity(); },
+                                                [] { LoadAdminPassword(PasswordStore::ReadOnly); }});
     passwordDlg_ = &dialog;
     dialog.ShowModal();
     passwordDlg_ = nullptr;
@@ -355,6 +365,10 @@ void TMainForm::ForgetVisitorsFiles() {
 
 void TMainForm::GoHome() {
   CloseAllPopups();
+  // The visitor has gone: the files changed meanwhile are taken in before the home page opens.
+  if (freshSession_) TakeChanges(ChangeMoment::ReturnedHome);
+  homeRequested_ = true;
+  homeShown_.clear();
   const auto openHome = [this] {
     PendingUrl = Settings.HomePage.empty() ? std::string("about:blank") : Settings.HomePage;
     NavigateTo();
@@ -415,6 +429,54 @@ void TMainForm::LanguageItemClick(int language) {
 void TMainForm::ShowHelp(int topic) {
   if (!Settings.SecurityOff) return;
   help_ = std::make_unique<THelpWindow>(*this, topic);
+}
+
+// ---- Changed files ----
+
+void TMainForm::WatchFiles() {
+  watch_.Watch(WatchedFile::Settings, SettingsFile);
+  watch_.Watch(WatchedFile::SiteList, ResolveFileName(CurrentSiteFile));
+  watch_.Watch(WatchedFile::KeywordList, ResolveFileName(CurrentKeyFile));
+  timers_.StartChangeCheck(changeTiming_.check);
+}
+
+KioskMoment TMainForm::CurrentMoment() const {
+  KioskMoment moment;
+  moment.unlocked = IsUnlocked();
+  moment.dialogOpen = passwordDlg_ || ModalDialog::RunningLoops() > 0;
+  moment.showsHomePage = popups_.Open().empty() && !homeShown_.empty() && wb_.Location() == homeShown_;
+  moment.sinceInput =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastInput_);
+  return moment;
+}
+
+void TMainForm::OnVisitorInput(GdkEvent* event) {
+  static constexpr GdkEventType kInput[] = {GDK_KEY_PRESS, GDK_BUTTON_PRESS, GDK_MOTION_NOTIFY, GDK_SCROLL,
+                                            GDK_TOUCH_BEGIN};
+  if (std::find(std::begin(kInput), std::end(kInput), event->type) == std::end(kInput)) return;
+  lastInput_ = std::chrono::steady_clock::now();
+  homeRequested_ = false;
+}
+
+void TMainForm::TakeChanges(ChangeMoment moment) {
+  if (!MayTakeChanges(moment, CurrentMoment(), changeTiming_)) return;
+  const std::vector<FileChange> changes = watch_.Changes();
+  if (changes.empty()) return;
+  const bool listsChanged = std::any_of(changes.begin(), changes.end(),
+                                        [](const FileChange& change) { return change.file != WatchedFile::Settings; });
+  ReloadResult result;
+  try {
+    result = ReloadChangedFiles(listsChanged, *this);
+  } catch (...) {
+    ReportError(CurrentExceptionText());
+  }
+  for (const FileChange& change : changes) watch_.Seen(change);
+  if (!result.applied) return;
+  // The settings may name other list files.
+  watch_.Watch(WatchedFile::SiteList, ResolveFileName(CurrentSiteFile));
+  watch_.Watch(WatchedFile::KeywordList, ResolveFileName(CurrentKeyFile));
+  // On the home page, a new home page replaces it; a return home opens it anyway.
+  if (moment == ChangeMoment::Check && result.homePageChanged) Post(WM_GOHOME);
 }
 
 // ---- Private messages ----
@@ -559,6 +621,7 @@ KioskTimerHooks TMainForm::TimerHooks() {
     get_display()->get_default_seat()->get_pointer()->get_position(x, y);
   };
   hooks.demoTick = [this] { OpenRandomSite(); };
+  hooks.changeCheck = [this] { Guarded([this] { TakeChanges(ChangeMoment::Check); }); };
   return hooks;
 }
 

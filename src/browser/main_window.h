@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/admin_password.h"
+#include "app/live_changes.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/window_messages.h"
@@ -60,6 +61,11 @@ class TMainForm : public Gtk::Window,
   void LoadColumnWidths() { sitesPanel_.LoadColumnWidths(); }
   // The messages other processes of the kiosk's user send: closing, and opening a site.
   void ListenForMessages();
+  // The settings and list files in use from now on are watched for changes, which the kiosk
+  // takes in when it returns home or while it stays untouched on its home page.
+  void WatchFiles();
+  // Takes changed files in if the moment allows it.
+  void TakeChanges(ChangeMoment moment);
 
   // ---- Operations other parts use ----
   void SetStatusText(const std::string& text, bool refresh) override { statusBar_.SetText(text, refresh); }
@@ -190,6 +196,8 @@ class TMainForm : public Gtk::Window,
   void EnableCommand(const std::string& name, bool enabled) { menu_.KioskCommands().SetEnabled(name, enabled); }
 
   void OnMessage(const PostedMessage& message);
+  KioskMoment CurrentMoment() const;
+  void OnVisitorInput(GdkEvent* event);
   void GoHome();
   void ForgetVisitorsFiles();
   void PlaceCategories(bool atBottom);
@@ -238,6 +246,14 @@ class TMainForm : public Gtk::Window,
   bool forgetHistory_ = false;          // the page coming is the first of a fresh session
   bool closeMessage_ = false;           // the close under way was asked by a close message
   std::optional<bool> loggedUnlocked_;  // the lock state the log last told
+
+  // Changed files.
+  ChangeWatch watch_;
+  ChangeTiming changeTiming_ = ChangeTimingFromEnvironment();
+  std::chrono::steady_clock::time_point lastInput_ = std::chrono::steady_clock::now();
+  bool homeRequested_ = false;  // the page coming is the home page, no visitor input since
+  std::string homeShown_;       // the address the home page showed at, until the next return
+  browser::ScopedEventHook inputSeen_;
 
   std::unique_ptr<Gtk::Window> help_;
 

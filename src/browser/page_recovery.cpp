@@ -43,10 +43,11 @@ PageRecovery::PageRecovery(WebEngine& mainBrowser, std::function<void()> freshSe
 void PageRecovery::OnProcessEnded(ProcessEnd) {
   if (policy_.OnCrash(RecoveryClock::now()) == CrashAction::Restart) {
     retry_.disconnect();
-    LogEvent("a fresh visitor session starts on the home page");
+    LogKioskEvent(KioskEvent::SessionRecovered, "a fresh visitor session starts on the home page");
     return freshSession_();
   }
-  LogWarning("the pages keep failing: the kiosk is out of order and tries again in a minute");
+  LogKioskEvent(KioskEvent::OutOfOrder,
+                "the pages keep failing: the kiosk is out of order and tries again in a minute");
   browser_.ShowOwnPage(OutOfOrderPageHtml(), Settings.HomePage.empty() ? "about:blank" : Settings.HomePage);
   retry_.disconnect();
   retry_ = Glib::signal_timeout().connect(
@@ -59,7 +60,7 @@ void PageRecovery::OnProcessEnded(ProcessEnd) {
 
 void PageRecovery::Restart() {
   policy_.Retrying(RecoveryClock::now());
-  LogEvent("the kiosk tries its home page again");
+  LogKioskEvent(KioskEvent::SessionRecovered, "the kiosk tries its home page again");
   freshSession_();
 }
 

@@ -286,7 +286,10 @@ struct WebEngine::Glue {
       return;
     }
     const bool crashed = reason == WEBKIT_WEB_PROCESS_CRASHED;
-    LogWarning(std::string("the web process of a page ended: ") + (crashed ? "it crashed" : "it took too much memory"));
+    LogKioskEvent(
+        KioskEvent::PageProcessEnded,
+        std::string("the web process of a page ended: ") + (crashed ? "it crashed" : "it took too much memory"),
+        {{"ORBETA_REASON", crashed ? "crashed" : "memory-limit"}});
     self->StopRetry();
     if (self->ProcessEnded) self->ProcessEnded(crashed ? ProcessEnd::Crashed : ProcessEnd::MemoryLimit);
   }

@@ -436,7 +436,7 @@ TEST_F(PasswordDialogTest, ScreenSaverSendsTheKioskHomeUnlessVisitorsMayQuit) {
     Settings.UserCanQuit = c.userCanQuit;
     visitCount = 7;
     int homeClicks = 0;
-    TPasswordDlg dialog(owner_, {.homeClick = [&] { ++homeClicks; }});
+    TPasswordDlg dialog(owner_, {.homeClick = [&] { ++homeClicks; }, .refreshPassword = {}});
     Limit(dialog);
     bool dropped = false;
     bool openAfter = false;

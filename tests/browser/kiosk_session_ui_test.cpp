@@ -1,5 +1,6 @@
 // orbeta-session over the real kiosk on the demo configuration: a kiosk that dies comes back,
-// and the kiosk's clean close ends the session.
+// and the kiosk's clean close ends the session. The restart is told to the journal (a stand-in for
+// its socket).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_journal.h"
 #include "support/kiosk_process.h"
 #include "support/test_support.h"
 
@@ -51,6 +53,8 @@ class KioskSession : public ::testing::Test {
   ScopedEnv registry_{"ORBETA_REGISTRY", kiosk_ + "/registry"};
   ScopedEnv socket_{"ORBETA_SOCKET", dir_.File("kiosk.socket")};
   ScopedEnv screenshot_{"ORBETA_SCREENSHOT", std::nullopt};
+  ScopedEnv journalSocket_{"ORBETA_JOURNAL_SOCKET", dir_.File("journal.socket")};
+  test::FakeJournal journal_{dir_.File("journal.socket")};
 };
 
 TEST_F(KioskSession, BringsAKilledKioskBackWithinFiveSecondsAndEndsWithItsCleanClose) {
@@ -83,6 +87,8 @@ TEST_F(KioskSession, BringsAKilledKioskBackWithinFiveSecondsAndEndsWithItsCleanC
   const auto back = Clock::now() - killed;
   EXPECT_LT(back, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(back).count() << " ms";
   EXPECT_EQ(after->geometry, before->geometry);
+  EXPECT_TRUE(journal_.Has("ORBETA_EVENT", "kiosk-restarted")) << "the restart is not in the journal";
+  EXPECT_TRUE(journal_.Has("ORBETA_SIGNAL", "9"));
   EXPECT_TRUE(WaitUntil([&] { return VisibleWindowsOf(session.Pid(), dir_).empty(); }, 10s))
       << "the session's cover stayed";
   EXPECT_TRUE(session.Running()) << Err();

@@ -191,6 +191,37 @@ TEST_F(LockStateTest, F7LocksAnUnlockedKioskAgain) {
   EXPECT_FALSE(IsUnlocked());
 }
 
+// `orbeta-admin password set` while the kiosk runs: the next unlock attempt takes the new
+// password and refuses the one the kiosk started with, which the log tells as a failed unlock.
+TEST_F(LockStateTest, AnUnlockAttemptTakesThePasswordSetMeanwhile) {
+  Lock();
+  StoreAdminPassword("first one");
+  auto window = Open();
+  const test::CommandResult set = test::RunProgram("orbeta-admin", {"password", "set"}, "second one\n");
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+
+  const test::LogCapture log(G_LOG_LEVEL_WARNING);
+  const auto attempt = [&](const char* typed) {
+    Glib::signal_timeout().connect(
+        [&window, typed] {
+          TPasswordDlg* dialog = window->PasswordDialog();
+          if (!dialog || !dialog->IsOpen()) return true;
+          dialog->Password().set_text(typed);
+          dialog->OKBtnClick();
+          return false;
+        },
+        50);
+    window->passwordClick();
+  };
+  attempt("first one");
+  EXPECT_FALSE(IsUnlocked());
+  attempt("second one");
+  EXPECT_TRUE(IsUnlocked());
+  ASSERT_EQ(log.records.size(), 1u);
+  EXPECT_EQ(log.records[0].Field("MESSAGE_ID"), MessageId(KioskEvent::UnlockFailed));
+  AdminMode = false;
+}
+
 // The Tools menu's keys follow the lock state, not the state a command checks itself: F12
 // (the tour) is taken but does nothing until the lock state is applied unlocked.
 TEST_F(LockStateTest, ToolsKeysDoNothingWhileTheirCommandIsOff) {

@@ -1,4 +1,5 @@
-// What the program logs under the GLib domain "orbeta" at the given levels, while it lives.
+// What the program logs at the given levels, while it lives: nothing goes to the journal or
+// standard error meanwhile.
 #pragma once
 
 #include <glib.h>
@@ -6,23 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "platform/event_log.h"
+
 namespace orbeta::test {
 
 class LogCapture {
  public:
   explicit LogCapture(GLogLevelFlags levels = G_LOG_LEVEL_WARNING)
-      : handler_(g_log_set_handler("orbeta", levels, &LogCapture::Keep, this)) {}
-  ~LogCapture() { g_log_remove_handler("orbeta", handler_); }
+      : tap_(AddLogTap([this, levels](const LogRecord& record) {
+          const GLogLevelFlags level = record.level == LogLevel::Warning ? G_LOG_LEVEL_WARNING : G_LOG_LEVEL_MESSAGE;
+          if (!(levels & level)) return;
+          lines.push_back(record.Field("MESSAGE"));
+          records.push_back(record);
+        })) {}
+  ~LogCapture() { RemoveLogTap(tap_); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;  // the texts
+  std::vector<LogRecord> records;  // with their fields
 
  private:
-  static void Keep(const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
-    static_cast<LogCapture*>(self)->lines.push_back(message);
-  }
-  guint handler_;
+  int tap_;
 };
 
 }  // namespace orbeta::test

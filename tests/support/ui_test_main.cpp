@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   orbeta::test::EnsureDisplay();
+  // The programs the tests start log to their standard error, which tests read, even on a
+  // machine whose journal runs; a test that reads the journal's records names a socket of its own.
+  ::setenv("ORBETA_JOURNAL_SOCKET", "/nonexistent/orbeta-test-journal.socket", 0);
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "cannot open the display %s\n", std::getenv("DISPLAY"));
     return 1;
