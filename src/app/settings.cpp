@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "app/admin_idle.h"
 #include "app/admin_password.h"
 #include "app/settings_fields.h"
 #include "language/dictionary.h"
@@ -93,6 +94,7 @@ void ReadSecurity(const SettingsReader& in) {
   Settings.AvailableExt = in.ExtList("AvailableExt", "AvailableExtCount", 6, ".pdf;.doc;.xls;.ppt;.pps;.exe");
   Settings.ForbiddenExt = in.ExtList("ForbiddenExt", "ForbiddenExtCount", 0, "");
   in.Flags(kSecurityLateFlags);
+  Settings.AdminIdleMinutes = in.Integer(kSecurity, "Administration Idle Minutes", kDefaultAdminIdleMinutes);
 }
 
 void ReadSystem(const SettingsReader& in) {
