@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "admin/field_text.h"
 #include "admin/settings_model.h"
 #include "app/settings_helpers.h"
 #include "platform/codepage.h"
@@ -15,6 +16,7 @@ namespace {
 // Stops the widget's own signal from handing a value back while the control's value is shown.
 struct Echo {
   bool showing = false;
+  bool editing = false;  // the widget hands its own change on: it shows it already
 };
 
 }  // namespace
@@ -32,9 +34,10 @@ void BindCheck(Gtk::CheckButton& box, FlagControl& control) {
   });
 }
 
-void BindEntry(Gtk::Entry& entry, TextControl& control, bool numeric) {
+void BindEntry(Gtk::Entry& entry, TextControl& control, EntryKind kind) {
   auto echo = std::make_shared<Echo>();
   const auto show = [&entry, &control, echo] {
+    if (echo->editing) return;
     echo->showing = true;
     entry.set_text(Cp1252ToUtf8(control.Text()));
     echo->showing = false;
@@ -42,9 +45,14 @@ void BindEntry(Gtk::Entry& entry, TextControl& control, bool numeric) {
   control.Observe(show);
   show();
   g_object_set(entry.gobj(), "truncate-multiline", TRUE, nullptr);
-  entry.signal_changed().connect([&entry, &control, echo, numeric] {
+  entry.signal_changed().connect([&entry, &control, echo, kind] {
     if (echo->showing) return;
-    std::string text = Utf8ToCp1252(entry.get_text().raw());
+    const bool numeric = kind == EntryKind::Numeric;
+    // A text the file cannot hold stays in the entry, where OK refuses it; the control keeps
+    // the last text it can store, and an address its ASCII form while the entry shows it typed.
+    const auto stored = FieldTextForFile(entry.get_text().raw(), kind == EntryKind::Address);
+    if (!stored) return;
+    std::string text = *stored;
     if (text.find_first_of("\r\n") != std::string::npos) text = text.substr(0, text.find_first_of("\r\n"));
     if (numeric && IntegerControl::DigitsOf(text) != text) {
       entry.error_bell();
@@ -53,7 +61,9 @@ void BindEntry(Gtk::Entry& entry, TextControl& control, bool numeric) {
       entry.set_text(text);
       echo->showing = false;
     }
+    echo->editing = true;
     control.EditText(text);
+    echo->editing = false;
   });
 }
 
@@ -129,6 +139,7 @@ bool HotKeyField::OnKey(GdkEventKey* event) {
     code = HotKeyFieldCode(key, event->state & GDK_SHIFT_MASK, event->state & GDK_CONTROL_MASK,
                            event->state & GDK_MOD1_MASK);
   }
+  if (Accepts && !Accepts(code)) return true;
   SetCode(code);
   if (OnCodeChanged) OnCodeChanged(code);
   return true;

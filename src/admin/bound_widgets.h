@@ -13,8 +13,10 @@
 namespace orbeta {
 
 void BindCheck(Gtk::CheckButton& box, FlagControl& control);
-// Single-line: a pasted line break never reaches the control. Numeric entries take digits only.
-void BindEntry(Gtk::Entry& entry, TextControl& control, bool numeric = false);
+// Single-line: a pasted line break never reaches the control. Numeric entries take digits only;
+// an address entry hands its international host on in ASCII (FieldTextForFile).
+enum class EntryKind { Text, Numeric, Address };
+void BindEntry(Gtk::Entry& entry, TextControl& control, EntryKind kind = EntryKind::Text);
 // An integer from `min` to `max`, with up-down arrows and as many digits as `max` has. A value
 // outside the range is shown and kept as its nearest bound, so that the field shows what OK
 // writes; a value that reads as one inside it is kept as it is written.
@@ -30,6 +32,8 @@ class HotKeyField : public Gtk::Entry {
   HotKeyField();
   std::uint16_t Code() const { return code_; }
   void SetCode(std::uint16_t code);
+  // Asked before a typed key replaces the code: false keeps the code as it was.
+  std::function<bool(std::uint16_t)> Accepts;
   std::function<void(std::uint16_t)> OnCodeChanged;
 
  private:

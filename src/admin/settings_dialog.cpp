@@ -1,9 +1,12 @@
 #include "admin/settings_dialog.h"
 
 #include "admin/extension_dialog.h"
+#include "admin/field_text.h"
+#include "admin/hot_key_rules.h"
 #include "admin/options_sequence.h"
 #include "admin/settings_pages.h"
 #include "admin/settings_texts.h"
+#include "app/admin_idle.h"
 #include "app/settings.h"
 #include "app/steps_then_lock.h"
 #include "ui/error_report.h"
@@ -28,9 +31,16 @@ std::string ChangesText(const std::vector<std::string>& changes) {
   return text;
 }
 
+// The warning for a field whose text the settings file cannot hold, naming the field.
+void WarnUnstorable(const Glib::ustring& field) {
+  TranslatedMessageDlg(Dictionary().GetText(text::kUnstorableCharacters) + " " + Utf8ToCp1252(field.raw()),
+                       MsgDlgType::Warning, mbOK);
+}
+
 constexpr int kDialogHelp = 20;
 constexpr int kFirstPageHelp = 21;  // pages 1 to 5: 21 to 25
 constexpr int kPagesWithHelp = 5;
+constexpr unsigned kCountdownTickMs = 250;
 
 }  // namespace
 
@@ -49,7 +59,7 @@ Tfparams::Tfparams(AdminHost& host) : ModalDialog(host.Window()), host_(host), m
   ShowPrograms();
 }
 
-Tfparams::~Tfparams() = default;
+Tfparams::~Tfparams() { countdownTimer_.disconnect(); }
 
 void Tfparams::BuildFrame() {
   body_.pack_start(pages_, Gtk::PACK_EXPAND_WIDGET);
@@ -63,6 +73,9 @@ void Tfparams::BuildFrame() {
   buttons_.set_spacing(6);
   buttons_.set_border_width(6);
   for (Gtk::Button* button : {&okBtn_, &cancelBtn_, &helpBtn_}) buttons_.add(*button);
+  buttons_.add(countdown_);
+  buttons_.set_child_secondary(countdown_);
+  countdown_.set_no_show_all(true);
   body_.pack_end(buttons_, Gtk::PACK_SHRINK);
   add(body_);
   okBtn_.set_can_default(true);
@@ -85,6 +98,28 @@ void Tfparams::OnShowModal() {
   show_all_children();
   Widget("none_tabposition").hide();
   Widget("none_whitelist").hide();
+  countdownTimer_.disconnect();
+  countdownTimer_ = Glib::signal_timeout().connect(
+      [this] {
+        ShowCountdown();
+        return true;
+      },
+      kCountdownTickMs);
+  ShowCountdown();
+}
+
+void Tfparams::on_hide() {
+  countdownTimer_.disconnect();
+  ModalDialog::on_hide();
+}
+
+void Tfparams::ShowCountdown() {
+  const auto seconds = CloseCountdownSeconds(ShownFor(), CloseDelay());
+  countdown_.set_visible(seconds.has_value());
+  if (!seconds) return;
+  const Glib::ustring text =
+      Caption(text::kClosesWithoutSaving) + " " + std::to_string(*seconds) + " " + Caption(text::kSeconds);
+  countdown_.set_markup("<b><span foreground=\"red\">" + Glib::Markup::escape_text(text) + "</span></b>");
 }
 
 Gtk::Widget& Tfparams::Widget(const std::string& name) const {
@@ -130,9 +165,59 @@ void Tfparams::ShowPrograms() {
   view.get_selection()->select(Gtk::TreePath(std::to_string(model_.currentProgramRow)));
 }
 
+std::array<std::uint16_t, 5> Tfparams::HotKeyCodes() const {
+  std::array<std::uint16_t, 5> codes{};
+  for (std::size_t i = 0; i < hotKeys_.size() && i < codes.size(); ++i) codes[i] = hotKeys_[i]->Code();
+  return codes;
+}
+
+bool Tfparams::AcceptHotKey(std::size_t link, std::uint16_t code) {
+  const int refusal = HotKeyRefusal(link, code, HotKeyCodes());
+  if (refusal)
+    TranslatedMessageDlg(Dictionary().GetText(refusal) + " " + std::to_string(link + 1), MsgDlgType::Warning, mbOK);
+  return refusal == 0;
+}
+
+bool Tfparams::RefuseHotKeys() {
+  const auto codes = HotKeyCodes();
+  for (std::size_t link = 0; link < hotKeys_.size(); ++link) {
+    if (HotKeyRefusal(link, codes[link], codes) == 0) continue;
+    ShowWidget(*hotKeys_[link]);
+    AcceptHotKey(link, codes[link]);
+    return true;
+  }
+  return false;
+}
+
+bool Tfparams::RefuseUnstorableField() {
+  for (const Field& field : fields_) {
+    if (FieldTextForFile(field.entry->get_text().raw(), field.address)) continue;
+    ShowWidget(*field.entry);
+    WarnUnstorable(field.name);
+    return true;
+  }
+  return false;
+}
+
+void Tfparams::ShowWidget(Gtk::Widget& widget) {
+  for (int page = 0; page < pages_.get_n_pages(); ++page)
+    if (widget.is_ancestor(*pages_.get_nth_page(page))) pages_.set_current_page(page);
+  widget.grab_focus();
+}
+
 void Tfparams::AddProgramClick() {
-  const std::string name = Utf8ToCp1252(WidgetAs<Gtk::Entry>("edt_exename").get_text().raw());
-  const std::string path = Utf8ToCp1252(WidgetAs<Gtk::Entry>("edt_exepath").get_text().raw());
+  std::string name, path;
+  for (const auto& [entryName, text, value] :
+       {std::tuple{"edt_exename", 766, &name}, std::tuple{"edt_exepath", 767, &path}}) {
+    auto& entry = WidgetAs<Gtk::Entry>(entryName);
+    const auto stored = FieldTextForFile(entry.get_text().raw(), false);
+    if (!stored) {
+      ShowWidget(entry);
+      WarnUnstorable(Caption(text));
+      return;
+    }
+    *value = *stored;
+  }
   if (const int refusal = model_.AddProgram(name, path))
     TranslatedMessageDlg(Dictionary().GetText(refusal), MsgDlgType::Information, mbOK);
   ShowPrograms();
@@ -147,9 +232,11 @@ void Tfparams::RemoveProgramClick() {
 
 void Tfparams::EditLanguagesClick() {
   const int before = Settings.Language;
+  const int startBefore = model_.StartLanguage();
+  std::int32_t start = startBefore;
   // The languages editor opens over this dialog, the innermost modal window.
-  EditLanguages(*this, {&host_.DictionaryLoader()});
-  if (Settings.Language != before) model_.LanguageInUseMoved(Settings.Language);
+  EditLanguages(*this, {&host_.DictionaryLoader(), &start});
+  if (Settings.Language != before || start != startBefore) model_.LanguagesRenumbered(Settings.Language, start);
   auto& list = WidgetAs<TWsListBox>("SLanguages");
   list.FillLanguages();
   list.SetSelectedLanguage(Settings.Language);
@@ -174,6 +261,7 @@ void Tfparams::btn_OkClick() {
     }
     return;
   }
+  if (RefuseUnstorableField() || RefuseHotKeys()) return;
   for (std::size_t i = 0; i < hotKeys_.size(); ++i) model_.hotKeys[i] = hotKeys_[i]->Code();
   // Once the file is written the dialog closes, whatever fails after it.
   struct CloseAfterSave {

@@ -5,7 +5,9 @@
 
 #include <gtkmm.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,24 +48,48 @@ class Tfparams : public ModalDialog {
     return dynamic_cast<T&>(Widget(name));
   }
   Gtk::Notebook& Pages() { return pages_; }
+  // Shown only over the last seconds before the dialog closes by itself.
+  Gtk::Label& Countdown() { return countdown_; }
   HotKeyField& HotKey(int index) { return *hotKeys_.at(static_cast<std::size_t>(index)); }
 
  protected:
   void OnShowModal() override;
+  void on_hide() override;
 
  private:
   friend class SettingsPages;
   void BuildFrame();
   void ApplyEnabling();
   void ShowPrograms();
+  // Over the last seconds before the dialog closes by itself, the seconds left.
+  void ShowCountdown();
+
+  // A text field, by the name its refusal gives it.
+  struct Field {
+    Gtk::Entry* entry;
+    Glib::ustring name;
+    bool address;
+  };
+  // A key typed into link `link`'s hot-key field: one the kiosk uses, or another link has, is
+  // refused with a box naming the link.
+  bool AcceptHotKey(std::size_t link, std::uint16_t code);
+  // The first hot key refused as it stands (from the file, say) is named and shown: true.
+  bool RefuseHotKeys();
+  std::array<std::uint16_t, 5> HotKeyCodes() const;
+  // The first field whose text the settings file cannot hold is named and shown: true.
+  bool RefuseUnstorableField();
+  void ShowWidget(Gtk::Widget& widget);
 
   AdminHost& host_;
   SettingsModel model_;
+  std::vector<Field> fields_;
   bool applied_ = false;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Notebook pages_;
   Gtk::ButtonBox buttons_{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::Button okBtn_, cancelBtn_, helpBtn_;
+  Gtk::Label countdown_;
+  sigc::connection countdownTimer_;
   std::map<std::string, Gtk::Widget*> widgets_;
   std::vector<HotKeyField*> hotKeys_;
   Glib::RefPtr<Gtk::ListStore> programs_;

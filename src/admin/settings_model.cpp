@@ -10,6 +10,8 @@
 #include "app/settings_fields.h"
 #include "app/settings_helpers.h"
 #include "app/steps_then_lock.h"
+#include "language/dictionary.h"
+#include "language/message_texts.h"
 #include "lists/list_state.h"
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
@@ -91,6 +93,7 @@ constexpr const char* kPageOrder[] = {
     "availableExtCountIni",
     "forbiddenExtCountIni",
     "ini_allowavailable",
+    "IniAdminIdle",
     // System
     "Appname",
     "IconFileName",
@@ -301,10 +304,25 @@ void SettingsModel::ApplyLanguageChoice() {
   Text("IniCurrentLanguage").EditText(std::to_string(*chosenLanguage));
 }
 
-void SettingsModel::LanguageInUseMoved(int language) {
+int SettingsModel::StartLanguage() {
+  ApplyLanguageChoice();
+  return ParseInteger(Text("IniLanguage").Text()).value_or(0);
+}
+
+void SettingsModel::LanguagesRenumbered(int inUse, int start) {
   chosenLanguage.reset();
-  Text("IniLanguage").EditText(std::to_string(language));
-  Text("IniCurrentLanguage").EditText(std::to_string(language));
+  for (const auto& [name, language] : {std::pair{"IniLanguage", start}, std::pair{"IniCurrentLanguage", inUse}})
+    if (ParseInteger(Text(name).Text()) != language) Text(name).EditText(std::to_string(language));
+}
+
+// A language number the dictionary lacks would start the kiosk in no language at all.
+void SettingsModel::KeepLanguagesThatExist() {
+  const int count = Dictionary().LanguageCount();
+  if (count < 1 || Settings.Language < 1 || Settings.Language > count) return;
+  for (const char* name : {"IniLanguage", "IniCurrentLanguage"}) {
+    const auto language = ParseInteger(Text(name).Text());
+    if (language && (*language < 1 || *language > count)) Text(name).EditText(std::to_string(Settings.Language));
+  }
 }
 
 void SettingsModel::SetExtensions(const ExtensionLists& lists) {
@@ -335,7 +353,12 @@ void SettingsModel::Confirm(SettingsApplyHost& host) {
   for (std::size_t i = 0; i < hotKeys.size(); ++i)
     Text("hk" + std::to_string(i + 1) + "ini").SetText(std::to_string(hotKeys[i]));
   ApplyLanguageChoice();
-  source_.Save();
+  KeepLanguagesThatExist();
+  try {
+    source_.Save();
+  } catch (const std::exception&) {
+    throw std::runtime_error(FailureText(text::kSettingsNotWritten, SettingsFile, CurrentFailureReason()));
+  }
   // ApplySettings applies the lock state last; after a failure the lock state alone.
   RunStepsThenLock(
       {[this] {

@@ -84,9 +84,13 @@ class SettingsModel {
   // from the language in use (on leaving the list, and at OK).
   std::optional<int> chosenLanguage;
   void ApplyLanguageChoice();
-  // The language in use now has another number (a language below it was deleted): both
-  // language fields take it, and an earlier choice in the list is dropped.
-  void LanguageInUseMoved(int language);
+  // The language the file starts the kiosk in, the choice in the list included; 0 when the
+  // field holds no number.
+  int StartLanguage();
+  // The languages editor deleted a language below the language in use or the start language:
+  // "CurrentLanguage" takes the new number of the one in use, "Language" that of the start
+  // language, and the choice in the list (already in the start language) is dropped.
+  void LanguagesRenumbered(int inUse, int start);
 
   // The extension lists as the dialog will write them.
   const ExtensionLists& Extensions() const { return extensions_; }
@@ -103,7 +107,8 @@ class SettingsModel {
   // Windows-1252; passwords and the program list by their key alone.
   std::vector<std::string> PendingChanges() const;
 
-  // OK once the passwords passed: writes the hot keys and the language, saves every control
+  // OK once the passwords passed: writes the hot keys and the language (one the dictionary
+  // has: a number it lacks gives way to the language in use), saves every control
   // in one write, stores the password, reads the settings again, locks unless security is off,
   // and applies through the host. A failure to write leaves everything as it was and throws; a
   // failure after it still applies the lock state, then throws.
@@ -114,6 +119,7 @@ class SettingsModel {
   T& Add(Args&&... args);
   void BuildControls();
   void ConnectReactions();
+  void KeepLanguagesThatExist();
 
   BindingSource source_;
   std::vector<std::unique_ptr<BoundControl>> controls_;

@@ -1,5 +1,8 @@
 #include "admin/settings_pages.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "admin/settings_dialog.h"
 #include "admin/settings_texts.h"
 #include "app/settings.h"
@@ -35,6 +38,17 @@ struct FileButton {
 
 constexpr FileButton kBitmaps{0, "Bitmaps (*.bmp)|*.bmp|All files|*", "bmp"};
 
+// The fields that hold an address, whose international host the file keeps in ASCII.
+constexpr std::string_view kAddressFields[] = {"blank",           "IniEdit2",       "IniEdit4",
+                                               "IniEdit6",        "IniEdit8",       "IniEdit10",
+                                               "iniSitesFileURL", "iniKeysFileURL", "IniValidationServer"};
+
+EntryKind KindOf(const char* name) {
+  return std::find(std::begin(kAddressFields), std::end(kAddressFields), name) != std::end(kAddressFields)
+             ? EntryKind::Address
+             : EntryKind::Text;
+}
+
 // One row of a group: a check box, an entry with its label, or an entry with a file button.
 struct Item {
   enum Kind { Check, Entry, Number, Masked } kind;
@@ -50,11 +64,23 @@ class SettingsPages::Builder {
  public:
   explicit Builder(Tfparams& dialog) : d_(dialog) {}
 
-  Gtk::Box& Page(int text) {
+  // A page, its tab showing an icon before its caption.
+  Gtk::Box& Page(int text, const char* icon) {
     auto* page = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6));
     page->set_border_width(8);
-    d_.pages_.append_page(*page, Caption(text));
+    auto* tab = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4));
+    tab->pack_start(*Gtk::manage(new Gtk::Image(icon, Gtk::ICON_SIZE_MENU)), Gtk::PACK_SHRINK);
+    tab->pack_start(*Gtk::manage(new Gtk::Label(Caption(text))), Gtk::PACK_SHRINK);
+    tab->show_all();
+    d_.pages_.append_page(*page, *tab);
     return *page;
+  }
+  // A note in the page's own words, wrapped to the page's width.
+  void Note(Gtk::Box& page, int text) {
+    auto* note = Gtk::manage(new Gtk::Label(Caption(text), Gtk::ALIGN_START));
+    note->set_line_wrap(true);
+    note->set_xalign(0);
+    page.pack_start(*note, Gtk::PACK_SHRINK);
   }
   Gtk::Grid& Group(Gtk::Box& page, int text, bool padded, const char* name = nullptr) {
     auto* frame = Gtk::manage(new Gtk::Frame(padded ? " " + Caption(text) + " " : Caption(text)));
@@ -90,10 +116,12 @@ class SettingsPages::Builder {
     } else {
       entry->set_hexpand(true);
       entry->set_visibility(item.kind != Item::Masked);
-      BindEntry(*entry, d_.model_.Text(item.name));
+      BindEntry(*entry, d_.model_.Text(item.name), KindOf(item.name));
     }
     grid.attach(*entry, 1, row, 1, 1);
     d_.widgets_[item.name] = entry;
+    d_.fields_.push_back(
+        {entry, item.text ? Caption(item.text) : Glib::ustring(item.name), kind == EntryKind::Address});
     if (item.file.title >= 0) FileButtonFor(grid, row, *entry, item.file);
   }
   void FileButtonFor(Gtk::Grid& grid, int row, Gtk::Entry& target, FileButton file) {
@@ -131,6 +159,10 @@ class SettingsPages::Builder {
     d_.widgets_[name] = button;
     return *button;
   }
+  // A unit after the entry of the grid's last row.
+  void Unit(Gtk::Grid& grid, int text) {
+    grid.attach(*Gtk::manage(new Gtk::Label(Caption(text), Gtk::ALIGN_START)), 2, NextRow(grid) - 1, 1, 1);
+  }
   static int NextRow(Gtk::Grid& grid) {
     int rows = 0;
     for (Gtk::Widget* child : grid.get_children()) {
@@ -145,7 +177,7 @@ class SettingsPages::Builder {
 };
 
 void SettingsPages::BuildNavigator(Builder& b) {
-  Gtk::Box& page = b.Page(450);
+  Gtk::Box& page = b.Page(450, "web-browser");
   Gtk::Grid& nav = b.Group(page, 455, true);
   b.Items(nav, {{Item::Check, "IniHideTitle", 462},
                 {Item::Check, "IniStatusBar", 457},
@@ -164,7 +196,7 @@ void SettingsPages::BuildNavigator(Builder& b) {
                 {Item::Check, "ini_btnprograms", 776}});
   b.Radios(nav, "IniTabPosition", {{"IniTabTop", 460}, {"IniTabBottom", 461}}, "none_tabposition");
   b.Items(nav, {{Item::Check, "IniReturnHome2", 728}, {Item::Number, "ied_time", 0}});
-  nav.attach(*Gtk::manage(new Gtk::Label("minutes", Gtk::ALIGN_START)), 2, Builder::NextRow(nav) - 1, 1, 1);
+  b.Unit(nav, text::kMinutes);
   b.Items(nav, {{Item::Check, "IniMonitorPower", 750}});
   Gtk::Grid& grid = b.Group(page, 497, true);
   b.Items(grid, {{Item::Check, "Hide_CType", 498},
@@ -174,7 +206,7 @@ void SettingsPages::BuildNavigator(Builder& b) {
 }
 
 void SettingsPages::BuildDesign(Builder& b) {
-  Gtk::Box& page = b.Page(454);
+  Gtk::Box& page = b.Page(454, "preferences-desktop-wallpaper");
   Gtk::Grid& design = b.Group(page, 471, true);
   b.Items(design, {{Item::Entry, "Backgrnd", 472, "LBackground", {504, "Bitmaps (*.bmp)|*.bmp|All files|*", "bmp"}},
                    {Item::Entry, "Anim", 473, "LMovie", {505, kBitmaps.filter, "bmp"}}});
@@ -186,7 +218,7 @@ void SettingsPages::BuildDesign(Builder& b) {
 }
 
 void SettingsPages::BuildUrls(Builder& b) {
-  Gtk::Box& page = b.Page(451);
+  Gtk::Box& page = b.Page(451, "go-home");
   auto* home = Gtk::manage(new Gtk::Grid());
   home->set_column_spacing(8);
   page.pack_start(*home, Gtk::PACK_SHRINK);
@@ -204,12 +236,18 @@ void SettingsPages::BuildUrls(Builder& b) {
       const std::string name = "IniEdit" + std::to_string(2 * row - 1 + column);
       auto* entry = Gtk::manage(new Gtk::Entry());
       entry->set_hexpand(true);
-      BindEntry(*entry, b.d_.model_.Text(name));
+      const EntryKind kind = KindOf(name.c_str());
+      BindEntry(*entry, b.d_.model_.Text(name), kind);
       links.attach(*entry, 1 + column, row, 1, 1);
       b.d_.widgets_[name] = entry;
+      b.d_.fields_.push_back(
+          {entry, Caption(column == 0 ? 476 : 477) + " " + std::to_string(row), kind == EntryKind::Address});
     }
     auto* key = Gtk::manage(new HotKeyField());
     key->SetCode(b.d_.model_.hotKeys[static_cast<std::size_t>(row - 1)]);
+    key->Accepts = [&d = b.d_, link = static_cast<std::size_t>(row - 1)](std::uint16_t code) {
+      return d.AcceptHotKey(link, code);
+    };
     links.attach(*key, 3, row, 1, 1);
     b.d_.widgets_["hk" + std::to_string(row)] = key;
     b.d_.hotKeys_.push_back(key);
@@ -217,14 +255,16 @@ void SettingsPages::BuildUrls(Builder& b) {
 }
 
 void SettingsPages::BuildSecurity(Builder& b) {
-  Gtk::Box& page = b.Page(452);
+  Gtk::Box& page = b.Page(452, "security-high");
   Gtk::Grid& security = b.Group(page, 478, true);
   b.Items(security, {{Item::Check, "IniSecurityOFF", 479},
                      {Item::Check, "IniControlOFF", 480},
                      {Item::Check, "IniHotKey", 483},
                      {Item::Check, "IniMailTo", 481},
                      {Item::Check, "IniFTP", 482},
-                     {Item::Entry, "IniValidationServer", text::kValidationServer}});
+                     {Item::Entry, "IniValidationServer", text::kValidationServer},
+                     {Item::Number, "IniAdminIdle", text::kAdminIdleMinutes}});
+  b.Unit(security, text::kMinutes);
   Gtk::Grid& lock = b.Group(page, 757, false);
   b.Items(lock, {{Item::Check, "ini_nodesktop", 753},
                  {Item::Check, "ini_nostartbutton", 752},
@@ -258,10 +298,11 @@ void SettingsPages::BuildSecurity(Builder& b) {
   auto* buttons = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
   page.pack_start(*buttons, Gtk::PACK_SHRINK);
   b.Button(*buttons, "bbt_ext_mgt", Caption(text::kExtensionManagement), [&d = b.d_] { d.ExtensionsClick(); });
+  b.Note(page, text::kEngineSettingsMoved);
 }
 
 void SettingsPages::BuildSystem(Builder& b) {
-  Gtk::Box& page = b.Page(453);
+  Gtk::Box& page = b.Page(453, "preferences-system");
   Gtk::Grid& app = b.Group(page, 488, true);
   b.Items(app, {{Item::Entry, "Appname", 489, "LTitle"},
                 {Item::Entry, "IconFileName", 490, "LIcone", {501, "Icons (*.ico)|*.ico|All files|*", "ico"}},
@@ -299,7 +340,7 @@ void SettingsPages::BuildAdvanced(Builder& b) {
 }
 
 void SettingsPages::BuildLanguages(Builder& b) {
-  Gtk::Box& page = b.Page(512);
+  Gtk::Box& page = b.Page(512, "preferences-desktop-locale");
   page.pack_start(*Gtk::manage(new Gtk::Label(Caption(509), Gtk::ALIGN_START)), Gtk::PACK_SHRINK);
   auto* list = Gtk::manage(new TWsListBox());
   list->SetSelectedLanguage(Dictionary().ActiveLanguage());
@@ -326,7 +367,7 @@ void SettingsPages::BuildLanguages(Builder& b) {
 }
 
 void SettingsPages::BuildKioskMode(Builder& b) {
-  Gtk::Box& page = b.Page(735);
+  Gtk::Box& page = b.Page(735, "system-lock-screen");
   Gtk::Grid& user = b.Group(page, 740, false);
   b.Items(user, {{Item::Check, "ini_automaticlogin", 751},
                  {Item::Entry, "ini_username", 743, "lbl_username1"},

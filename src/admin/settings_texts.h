@@ -28,4 +28,18 @@ inline constexpr int kNavigation = 958;          // "Navigation"
 inline constexpr int kSettingsChanged = 961;     // "Settings saved; changed:"
 inline constexpr int kSettingsUnchanged = 962;   // "Settings saved; nothing changed."
 
+inline constexpr int kAdminIdleMinutes = 901;     // "Administration ends after ... minutes without input"
+inline constexpr int kClosesWithoutSaving = 902;  // "This dialog closes without saving in": the countdown
+inline constexpr int kMinutes = 903;              // "minutes"
+inline constexpr int kSeconds = 904;              // "s": after the countdown's number
+
+inline constexpr int kUnstorableCharacters = 906;  // "... cannot hold some characters typed in this field:"
+
+inline constexpr int kKeyOfTheKiosk = 907;     // "The kiosk uses this key itself: choose another one for link"
+inline constexpr int kKeyOfAnotherLink = 908;  // "This key is already the hot key of another link: ... for link"
+
+inline constexpr int kSettingsNotWritten = 910;  // "The settings file could not be written:"
+
+inline constexpr int kEngineSettingsMoved = 913;  // where the browser's own settings of old went
+
 }  // namespace orbeta::text

@@ -95,6 +95,7 @@ void ReadSecurity(const SettingsReader& in) {
   Settings.AvailableExt = in.ExtList(kAvailableExt, kAvailableExtCount);
   Settings.ForbiddenExt = in.ExtList(kForbiddenExt, kForbiddenExtCount);
   in.Flags(kSecurityLateFlags);
+  Settings.AdminIdleMinutes = in.Integer(kAdminIdleMinutes);
 }
 
 void ReadSystem(const SettingsReader& in) {

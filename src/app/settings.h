@@ -63,6 +63,8 @@ struct TSettings {
   std::vector<std::string> AvailableExt;
   std::vector<std::string> ForbiddenExt;
   bool AllowOnlyAvailable = false;
+  // Minutes without input after which the administration ends and the kiosk locks; 0: never.
+  std::int32_t AdminIdleMinutes = 0;
   // "System"
   std::string ApplicationName;
   std::string IconFile;

@@ -44,6 +44,7 @@ std::vector<std::pair<std::string, std::string>> DescribeSettings(const TSetting
   r.Add("UseWhiteList", static_cast<long long>(s.UseWhiteList));
   r.Add("AvailableExt", s.AvailableExt);
   r.Add("ForbiddenExt", s.ForbiddenExt);
+  r.Add("AdminIdleMinutes", static_cast<long long>(s.AdminIdleMinutes));
   r.Add("CurrentSiteFile", CurrentSiteFile);
   r.Add("CurrentKeyFile", CurrentKeyFile);
   r.Add("Language", static_cast<long long>(s.Language));

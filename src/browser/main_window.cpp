@@ -24,6 +24,8 @@
 #include "kiosk/kiosk_setup.h"
 #include "kiosk/launcher.h"
 #include "language/dictionary.h"
+#include "language/text_ids.h"
+#include "ui/modal_dialog.h"
 #include "lists/download.h"
 #include "lists/keyword_list.h"
 #include "lists/list_loading.h"
@@ -64,6 +66,7 @@ TMainForm::TMainForm()
 TMainForm::~TMainForm() {
   // Timers would outlive the fields they use.
   timers_.StopAll();
+  idleWatch_.Stop();
   SetSettingsHost(nullptr);
   SetValidationStatus(nullptr);
   SetErrorBoxParent(nullptr);
@@ -192,8 +195,9 @@ void TMainForm::ApplyLockState() {
   sitesPanel_.ApplyLockState(unlocked);
   toolBar_.ApplyLockState(unlocked);
   wb_.SetLocked(!unlocked);
+  idleWatch_.FollowLockState(Settings.AdminIdleMinutes);
   const auto setTaskBar = [this](bool hide) { SetTaskBarHidden(hide); };
-  if (AdminMode && UsesDefaultAdminPassword()) SetStatusText(kDefaultPasswordWarning, true);
+  ShowDefaultPasswordWarning(AdminMode && UsesDefaultAdminPassword());
   if (unlocked)
     ReleaseLock(dWinlock_, setTaskBar);
   else if (!Settings.UserCanQuit)
@@ -203,6 +207,26 @@ void TMainForm::ApplyLockState() {
 }
 
 // ---- Lock-down ----
+
+// The warning stays only while its cause does: once the password changed or the kiosk locked,
+// the status bar no longer shows it (unless something else was shown since).
+void TMainForm::ShowDefaultPasswordWarning(bool show) {
+  if (show) {
+    passwordWarning_ = Dictionary().GetText(text::kDefaultPasswordStatus);
+    SetStatusText(passwordWarning_, true);
+  } else if (!passwordWarning_.empty() && StatusText() == passwordWarning_) {
+    SetStatusText("", true);
+  }
+  if (!show) passwordWarning_.clear();
+}
+
+void TMainForm::EndIdleAdministration() {
+  AdminMode = false;
+  ModalDialog::CloseAll(ModalResult::Cancel);
+  ApplyLockState();
+  SetStatusText(Dictionary().GetText(text::kAdministrationEnded), true);
+  LogEvent("administration ended after a time without input");
+}
 
 // The desktop lock is created once the settings are read: a kiosk that lets visitors quit
 // leaves the desktop's task bar alone. Key reports come in every state.

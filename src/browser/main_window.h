@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "app/window_messages.h"
 #include "browser/admin_commands.h"
+#include "browser/admin_idle_watch.h"
 #include "browser/demo_screenshot.h"
 #include "browser/input_filter.h"
 #include "browser/kiosk_keys.h"
@@ -161,6 +162,8 @@ class TMainForm : public Gtk::Window,
   std::vector<std::string> LaunchMenuCaptions() const { return menu_.LaunchMenuCaptions(); }
   std::vector<std::string> ToolsMenuCaptions() const { return menu_.ToolsMenuCaptions(); }
   std::string TabCaption(Gtk::Widget& sheet) const { return sitesPanel_.TabCaption(sheet); }
+  // The end of an administration left alone, whose time tests shorten.
+  browser::AdminIdleWatch& IdleWatch() { return idleWatch_; }
 
  private:
   // InputFilterTarget
@@ -211,6 +214,11 @@ class TMainForm : public Gtk::Window,
   // The window's part of ApplySettings: everything before the lock state.
   void ApplyWindowSettings();
 
+  // The administrator left the kiosk alone: every administration window closes without
+  // saving and the kiosk locks again.
+  void EndIdleAdministration();
+  // The status bar's warning while the administrator password is the default one.
+  void ShowDefaultPasswordWarning(bool show);
   void AutoNavigateClick();
   void OpenRandomSite();
   bool OnDeleteEvent(GdkEventAny* event);
@@ -237,6 +245,8 @@ class TMainForm : public Gtk::Window,
   KioskTimers timers_{TimerHooks()};
   KioskKeys keys_{KeyHooks(), menu_.KioskCommands()};
   AdminCommands admin_{*this};  // the administrator's windows
+  browser::AdminIdleWatch idleWatch_{[] { return AdminMode && !Settings.SecurityOff; },
+                                     [this] { EndIdleAdministration(); }};
   DemoScreenshot screenshot_{*this, [this] { Post(WM_CLOSEMAIN); }};
 
   PopupManager popups_{popupLayer_, wb_, *this};
@@ -246,6 +256,7 @@ class TMainForm : public Gtk::Window,
   bool forgetHistory_ = false;          // the page coming is the first of a fresh session
   bool closeMessage_ = false;           // the close under way was asked by a close message
   std::optional<bool> loggedUnlocked_;  // the lock state the log last told
+  std::string passwordWarning_;         // the default password warning as the status bar shows it
 
   // Changed files.
   ChangeWatch watch_;

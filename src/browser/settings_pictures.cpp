@@ -1,22 +1,25 @@
 #include "browser/settings_pictures.h"
 
+#include "language/dictionary.h"
+#include "language/message_texts.h"
+#include "language/text_ids.h"
 #include "ui/error_report.h"
 #include "ui/picture_resources.h"
 #include "platform/paths.h"
 
 namespace orbeta {
 
-Glib::RefPtr<Gdk::Pixbuf> LoadSettingsPicture(const std::string& file) {
+Glib::RefPtr<Gdk::Pixbuf> LoadSettingsPicture(const std::string& file, int setting) {
   try {
     return Gdk::Pixbuf::create_from_file(ResolveFileName(file));
   } catch (const Glib::Error& error) {
-    ReportError(file + ": " + error.what());
+    ReportError(FailureText(text::kPictureNotRead, Dictionary().GetText(setting) + " (" + file + "):", error.what()));
     return {};
   }
 }
 
 std::optional<PictureList> LoadPictoStrip(const std::string& file) {
-  auto strip = LoadSettingsPicture(file);
+  auto strip = LoadSettingsPicture(file, text::kPictosFileSetting);
   if (!strip) return std::nullopt;
   const guint8* first = strip->get_pixels();
   strip = strip->add_alpha(true, first[0], first[1], first[2]);
@@ -24,7 +27,7 @@ std::optional<PictureList> LoadPictoStrip(const std::string& file) {
 }
 
 std::optional<PictureList> LoadMovieFrames(const std::string& file) {
-  const auto strip = LoadSettingsPicture(file);
+  const auto strip = LoadSettingsPicture(file, text::kMovieSetting);
   if (!strip) return std::nullopt;
   return browser::CutStrip(strip, browser::kLogoFrameWidth);
 }

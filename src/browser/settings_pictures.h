@@ -13,8 +13,9 @@ namespace orbeta {
 
 using PictureList = std::vector<Glib::RefPtr<Gdk::Pixbuf>>;
 
-// The picture in `file`, or null after reporting why it cannot be read.
-Glib::RefPtr<Gdk::Pixbuf> LoadSettingsPicture(const std::string& file);
+// The picture in `file`, or null after reporting why it cannot be read, naming the setting
+// (dictionary text `setting`) that gives the file.
+Glib::RefPtr<Gdk::Pixbuf> LoadSettingsPicture(const std::string& file, int setting);
 // Square site pictures cut from a strip as high as they are wide; the colour of the strip's
 // top left pixel is transparent. Nothing when the file cannot be read.
 std::optional<PictureList> LoadPictoStrip(const std::string& file);

@@ -22,9 +22,10 @@ constexpr LabelRule kLabels[] = {
 
 }  // namespace
 
-LanguageDeletion CheckLanguageDeletion(int languageCount, int languageInUse, int language) {
+LanguageDeletion CheckLanguageDeletion(int languageCount, int languageInUse, int language, int startLanguage) {
   if (languageCount <= 1) return LanguageDeletion::OnlyLanguage;
   if (language == languageInUse) return LanguageDeletion::InUse;
+  if (language == startLanguage) return LanguageDeletion::StartLanguage;
   return LanguageDeletion::Allowed;
 }
 
@@ -33,11 +34,13 @@ int LanguageInUseAfterDeletion(int languageInUse, int deleted) {
 }
 
 LanguageDeletion DeleteLanguageInUse(TDictionary& dictionary, TDictionaryLoader* loader, std::int32_t& languageInUse,
-                                     int language) {
-  const LanguageDeletion check = CheckLanguageDeletion(dictionary.LanguageCount(), languageInUse, language);
+                                     int language, std::int32_t* startLanguage) {
+  const LanguageDeletion check =
+      CheckLanguageDeletion(dictionary.LanguageCount(), languageInUse, language, startLanguage ? *startLanguage : 0);
   if (check != LanguageDeletion::Allowed) return check;
   if (language < 1 || language > dictionary.LanguageCount()) throw EInvalidIndex();
   languageInUse = LanguageInUseAfterDeletion(languageInUse, language);
+  if (startLanguage) *startLanguage = LanguageInUseAfterDeletion(*startLanguage, language);
   // The active language moves with the deletion, so listeners read the texts in use.
   dictionary.DeleteLanguageKeepingActive(static_cast<TLanguage>(language));
   if (loader && languageInUse >= 1 && languageInUse <= 0xFFFF)

@@ -32,11 +32,14 @@ inline constexpr int kLanguagesEditor = 585;    // "Languages editor"
 inline constexpr int kFindLanguage = 586;       // "Language:"
 inline constexpr int kSearchFor = 587;          // "Search for:"
 inline constexpr int kLanguageInUse = 588;      // "The language in use cannot be deleted."
+inline constexpr int kUnstorableText = 906;     // "The file cannot hold some characters typed in this field:"
+inline constexpr int kStartLanguage = 905;      // "The language the kiosk starts in cannot be deleted..."
 }  // namespace text
 
-// Whether a language may be deleted: never the only one, never the one in use.
-enum class LanguageDeletion { Allowed, OnlyLanguage, InUse };
-LanguageDeletion CheckLanguageDeletion(int languageCount, int languageInUse, int language);
+// Whether a language may be deleted: never the only one, never the one in use, never the one
+// the settings start the kiosk in (`startLanguage`, 0 when none is known).
+enum class LanguageDeletion { Allowed, OnlyLanguage, InUse, StartLanguage };
+LanguageDeletion CheckLanguageDeletion(int languageCount, int languageInUse, int language, int startLanguage = 0);
 
 // The number of the language in use once `deleted` (another language) is gone: one lower when
 // the deleted language lay below it.
@@ -45,8 +48,9 @@ int LanguageInUseAfterDeletion(int languageInUse, int deleted);
 // Deletes `language` unless CheckLanguageDeletion refuses it. The language in use
 // (`languageInUse`, the "Language" setting) keeps its texts: its number moves in the setting,
 // the dictionary and the loader (when given) together, before anything reads a text again.
+// The language the settings start in (when given) moves with its texts as well.
 LanguageDeletion DeleteLanguageInUse(TDictionary& dictionary, TDictionaryLoader* loader, std::int32_t& languageInUse,
-                                     int language);
+                                     int language, std::int32_t* startLanguage = nullptr);
 
 // The label of the row of entry `number`, in the dictionary's active language: what the entry
 // stands for ("Language 3", "Button caption 2", ...) or its number.

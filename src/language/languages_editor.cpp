@@ -1,5 +1,8 @@
 #include "language/languages_editor.h"
 
+#include "language/message_texts.h"
+#include "language/text_ids.h"
+
 #include "app/settings.h"
 #include "ui/error_report.h"
 #include "language/dictionary.h"
@@ -67,6 +70,7 @@ void TMultiLanguageForm::BuildToolBar() {
 }
 
 void TMultiLanguageForm::BuildGrid() {
+  grid_.signal_cell_refused().connect([this](int column, int row) { Guarded([&] { RefuseCell(column, row); }); });
   // The labels' column looks fixed, as the titles do.
   grid_.SetCellStyler([](int column, int, GridWidget::CellStyle& style) {
     if (column == 0) style.background = Gdk::RGBA("#e8e8e8");
@@ -101,10 +105,30 @@ void TMultiLanguageForm::FollowTyping(int column, Gtk::CellEditable* editable, c
   const int row = grid_.ShownRows()[static_cast<std::size_t>(index)];
   const std::string original(table_.Cell(column, row));
   entry->signal_changed().connect([this, entry, column, row] {
-    Guarded([&] { StringGridSetEditText(column, row, Utf8ToCp1252(entry->get_text().raw())); });
+    Guarded([&] {
+      // A text the dictionary cannot hold never reaches it; the grid refuses it at the end.
+      const std::string typed = entry->get_text().raw();
+      const std::string stored = Utf8ToCp1252(typed);
+      if (Cp1252ToUtf8(stored) == typed) StringGridSetEditText(column, row, stored);
+    });
   });
   editable->signal_editing_done().connect([this, entry, column, row, original] {
     if (entry->property_editing_canceled()) Guarded([&] { StringGridSetEditText(column, row, original); });
+  });
+}
+
+// The cell keeps the text it had, which the dictionary takes back; the box names the cell once
+// the in-place editor has gone.
+void TMultiLanguageForm::RefuseCell(int column, int row) {
+  StringGridSetEditText(column, row, std::string(table_.Cell(column, row)));
+  const TDictionary& dictionary = Dictionary();
+  if (row < 1 || row > dictionary.EntryCount()) return;
+  const std::string cell =
+      LanguageHeading(dictionary, column) + ", " + EntryLabel(dictionary, dictionary.EntryAt(row).Number());
+  Glib::signal_idle().connect_once([cell] {
+    Guarded([&] {
+      TranslatedMessageDlg(Dictionary().GetText(text::kUnstorableText) + " " + cell, MsgDlgType::Warning, mbOK);
+    });
   });
 }
 
@@ -124,7 +148,7 @@ void TMultiLanguageForm::SaveBtnClick() {
     dictionaryModified_ = false;
   } catch (...) {
     // The edits stay in the dictionary, still to be saved.
-    ReportError(CurrentExceptionText());
+    ReportError(FailureText(text::kDictionaryNotSaved, Dictionary().FileName(), CurrentFailureReason()));
   }
 }
 
@@ -160,9 +184,11 @@ void TMultiLanguageForm::DeleteBtnClick() {
   TSelectLanguageForm choose(*this, text::kDeleteLanguage, text::kLanguageToDelete, 0);
   if (choose.ShowModal() != ModalResult::OK || choose.ChosenLanguage() < 1) return;
   BusyCursor busy;
-  if (DeleteLanguageInUse(Dictionary(), hooks_.loader, Settings.Language, choose.ChosenLanguage()) ==
-      LanguageDeletion::InUse) {
-    TranslatedMessageDlg(Dictionary().GetText(text::kLanguageInUse), MsgDlgType::Warning, mbOK);
+  const LanguageDeletion deletion = DeleteLanguageInUse(Dictionary(), hooks_.loader, Settings.Language,
+                                                        choose.ChosenLanguage(), hooks_.startLanguage);
+  if (deletion == LanguageDeletion::InUse || deletion == LanguageDeletion::StartLanguage) {
+    const int why = deletion == LanguageDeletion::InUse ? text::kLanguageInUse : text::kStartLanguage;
+    TranslatedMessageDlg(Dictionary().GetText(why), MsgDlgType::Warning, mbOK);
     return;
   }
   dictionaryModified_ = true;

@@ -19,6 +19,9 @@ namespace orbeta {
 struct LanguagesEditorHooks {
   // The loader whose language follows the language in use when a deletion renumbers it.
   TDictionaryLoader* loader = nullptr;
+  // The language the settings start the kiosk in: never deleted, and renumbered as the
+  // language in use is. Null when no settings are being edited.
+  std::int32_t* startLanguage = nullptr;
 };
 
 class TMultiLanguageForm : public ModalDialog {
@@ -56,6 +59,8 @@ class TMultiLanguageForm : public ModalDialog {
   void BuildGrid();
   void FillGrid();
   void FollowTyping(int column, Gtk::CellEditable* editable, const Glib::ustring& path);
+  // An edit whose characters the dictionary file cannot hold.
+  void RefuseCell(int column, int row);
   // Closes, after asking whether to save a modified dictionary (Yes, No, or Cancel: stay).
   void ConfirmClose();
 

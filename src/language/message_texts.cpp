@@ -1,11 +1,31 @@
 #include "language/message_texts.h"
 
 #include <cstdint>
+#include <exception>
+#include <system_error>
 #include <utility>
 
 #include "language/short_cut_builder.h"
+#include "platform/codepage.h"
 
 namespace orbeta {
+
+std::string FailureText(int what, const std::string& subject, const std::string& reason) {
+  return AsUtf8(Dictionary().GetText(what)) + " " + AsUtf8(subject) + "\n" + AsUtf8(reason);
+}
+
+std::string CurrentFailureReason() {
+  try {
+    throw;
+  } catch (const std::system_error& error) {
+    return error.code().message();
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
 namespace {
 
 using IdOf = std::int32_t TCommonStrings::*;

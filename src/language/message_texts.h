@@ -26,6 +26,14 @@ enum MsgDlgButton : unsigned {
   mbHelp = 1024
 };
 
+// An error box's text (UTF-8): what failed, dictionary text `what` in the interface language,
+// the field or file at fault, then the system's reason on a line of its own.
+std::string FailureText(int what, const std::string& subject, const std::string& reason);
+
+// The system's own reason for the exception being handled: a system error's message without
+// the words around it, else the exception's text.
+std::string CurrentFailureReason();
+
 // The title of the custom type: the application's own.
 inline constexpr const char* kApplicationTitle = "Orbeta";
 

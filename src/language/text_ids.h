@@ -61,4 +61,16 @@ inline constexpr int kCertificateRevoked = 878;           // "It has been revoke
 inline constexpr int kCertificateInsecure = 879;          // "It uses an algorithm that is no longer secure."
 inline constexpr int kCertificateUnchecked = 880;         // "It could not be checked."
 
+// The end of an administration left alone.
+inline constexpr int kAdministrationEnded = 900;  // "The administration ended after a time without input: ..."
+
+// The status bar's warning while the administrator password is the default one.
+inline constexpr int kDefaultPasswordStatus = 909;  // "The administrator password is still the default one..."
+
+// Errors, naming what failed.
+inline constexpr int kPictureNotRead = 911;      // "The picture of this setting could not be read:"
+inline constexpr int kDictionaryNotSaved = 912;  // "The dictionary could not be saved:"
+inline constexpr int kPictosFileSetting = 467;   // "Icons filename"
+inline constexpr int kMovieSetting = 473;        // "Movie filename"
+
 }  // namespace orbeta::text

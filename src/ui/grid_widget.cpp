@@ -440,15 +440,21 @@ bool GridWidget::StartEditing(int row, int column) {
   return true;
 }
 
-// The edited text goes into the table; the model shows what the table now holds, which is
-// the text as far as Windows-1252 can keep it.
+// The edited text goes into the table; the model shows what the table now holds. A text that
+// Windows-1252 cannot hold is never committed with "?" in place of what it lacks.
 void GridWidget::OnEdited(const Glib::ustring& path, const Glib::ustring& text, int column) {
   const Gtk::TreeModel::iterator iter = store_->get_iter(path);
   const int tableColumn = TableColumn(column);
   if (!iter || tableColumn >= table_->ColCount()) return;
   const int row = iter->get_value(*rowColumn_);
   if (row >= table_->RowCount()) return;
-  table_->SetCell(tableColumn, row, Utf8ToCp1252(text.raw()));
+  const std::string stored = Utf8ToCp1252(text.raw());
+  if (Cp1252ToUtf8(stored) != text.raw()) {
+    view_.error_bell();
+    cellRefused_.emit(column, row);
+    return;
+  }
+  table_->SetCell(tableColumn, row, stored);
   iter->set_value(cellColumns_[static_cast<std::size_t>(column)]->text,
                   Glib::ustring(Cp1252ToUtf8(table_->Cell(tableColumn, row))));
   cellEdited_.emit(column, row);

@@ -144,6 +144,9 @@ class GridWidget : public Gtk::ScrolledWindow {
   sigc::signal<void, int, int>& signal_editing_started() { return editingStarted_; }
   // An in-place edit was validated and written into the table at (column, row).
   sigc::signal<void, int, int>& signal_cell_edited() { return cellEdited_; }
+  // An in-place edit at (column, row) held characters that the table's Windows-1252 cannot
+  // keep: the cell kept its text, and the owner says why.
+  sigc::signal<void, int, int>& signal_cell_refused() { return cellRefused_; }
   // Space on the cursor's cell (column, row), for owners that treat it as a double click on
   // that cell. While nothing is connected, Space keeps the view's own meaning.
   sigc::signal<void, int, int>& signal_space() { return space_; }
@@ -240,6 +243,7 @@ class GridWidget : public Gtk::ScrolledWindow {
   sigc::signal<void, int> titleClicked_;
   sigc::signal<void, int, int> editingStarted_;
   sigc::signal<void, int, int> cellEdited_;
+  sigc::signal<void, int, int> cellRefused_;
   sigc::signal<void, int, int> space_;
   sigc::signal<void> changed_;
 };

@@ -50,6 +50,7 @@ ModalResult ModalDialog::ShowModal() {
   result_ = ModalResult::None;
   closeAsked_ = false;
   open_ = true;
+  shownAt_ = std::chrono::steady_clock::now();
   OnShowModal();
   if (closeDelay_.count() > 0) {
     closeTimer_ = Glib::signal_timeout().connect(
@@ -73,6 +74,16 @@ ModalResult ModalDialog::ShowModal() {
   return result_;
 }
 
+std::chrono::milliseconds ModalDialog::ShownFor() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shownAt_);
+}
+
+void ModalDialog::CloseAll(ModalResult result) {
+  const std::vector<ModalDialog*> running = Running();
+  for (auto dialog = running.rbegin(); dialog != running.rend(); ++dialog)
+    if (*dialog) (*dialog)->Close(result);
+}
+
 void ModalDialog::Close(ModalResult result) {
   if (!open_ || closeAsked_) return;
   closeAsked_ = true;
@@ -84,7 +95,15 @@ void ModalDialog::Close(ModalResult result) {
 void ModalDialog::FinishClose() {
   open_ = false;
   hide();
+  RedrawUncovered();
   if (loop_) loop_->quit();
+}
+
+// The windows below draw again what this one covered: the X server's exposure alone leaves the
+// web view's part unpainted until something else repaints it.
+void ModalDialog::RedrawUncovered() {
+  for (Gtk::Window* window : Gtk::Window::list_toplevels())
+    if (window != this && window->get_visible()) window->queue_draw();
 }
 
 // The loop above has returned: a window below it that was asked to close meanwhile closes now.

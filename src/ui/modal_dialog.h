@@ -40,6 +40,12 @@ class ModalDialog : public Gtk::Window {
 
   // After this long shown, the window closes by itself with Cancel; zero: never.
   void SetCloseDelay(std::chrono::milliseconds delay) { closeDelay_ = delay; }
+  std::chrono::milliseconds CloseDelay() const { return closeDelay_; }
+  // How long the window has been shown by ShowModal.
+  std::chrono::milliseconds ShownFor() const;
+
+  // Every window shown modally closes with `result`, the innermost first.
+  static void CloseAll(ModalResult result);
 
   // The number of modal loops running now, innermost included.
   static int RunningLoops();
@@ -63,6 +69,7 @@ class ModalDialog : public Gtk::Window {
   friend class NestedLoop;
   static void LoopReturned();
   void FinishClose();
+  void RedrawUncovered();
   bool OnDeleteEvent(GdkEventAny* event);
 
   Gtk::Window& owner_;
@@ -72,6 +79,7 @@ class ModalDialog : public Gtk::Window {
   bool closeAsked_ = false;
   Glib::RefPtr<Glib::MainLoop> loop_;
   sigc::connection closeTimer_;
+  std::chrono::steady_clock::time_point shownAt_;
 };
 
 // Registers a nested loop that is not a ModalDialog for as long as the object lives.

@@ -5,6 +5,7 @@
 #include <gtkmm.h>
 
 #include <filesystem>
+#include <set>
 
 #include "app/admin_password.h"
 #include "admin/extension_dialog.h"
@@ -19,6 +20,7 @@
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
 #include "support/fake_admin_host.h"
+#include "ui/error_report.h"
 #include "support/message_boxes.h"
 #include "support/test_support.h"
 #include "support/ui_pump.h"
@@ -183,6 +185,129 @@ TEST_F(SettingsDialogTest, ClosesByItselfWithoutSaving) {
   change.disconnect();
   EXPECT_TRUE(changed);
   EXPECT_EQ(ReadFile(SettingsFile), before);
+}
+
+// The close comes without a word until its last seconds, which the dialog counts down.
+TEST_F(SettingsDialogTest, CountsDownTheSecondsBeforeClosingByItself) {
+  Run([](Tfparams& d) {
+    EXPECT_FALSE(d.Countdown().get_visible());
+    d.Close(ModalResult::Cancel);
+  });
+  Tfparams dialog(host_);
+  dialog.SetCloseDelay(1500ms);
+  std::set<std::string> shown;
+  auto watch = Glib::signal_timeout().connect(
+      [&] {
+        if (dialog.Countdown().get_visible()) shown.insert(dialog.Countdown().get_text());
+        return true;
+      },
+      20);
+  EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
+  watch.disconnect();
+  const std::string text = Cp1252ToUtf8(Dictionary().GetText(text::kClosesWithoutSaving));
+  EXPECT_EQ(shown, (std::set<std::string>{text + " 1 s", text + " 2 s"}));
+}
+
+// A link's hot key may be none that the kiosk answers itself and none that another link has:
+// the field keeps its key and a box names the link, and OK refuses such a key from the file.
+TEST_F(SettingsDialogTest, HotKeysTheKioskOrAnotherLinkUsesAreRefused) {
+  CollectBoxes();
+  Run([](Tfparams& d) {
+    HotKeyField& field = d.HotKey(2);  // link 3, F5 by default
+    EXPECT_TRUE(static_cast<bool>(field.Accepts));
+    for (const std::uint16_t key : {0x77, 0x78, 0x79, 114})  // F8, F9, F10, and F3 of link 1
+      EXPECT_FALSE(field.Accepts(key)) << key;
+    EXPECT_TRUE(field.Accepts(122));  // F11
+    d.Close(ModalResult::Cancel);
+  });
+  const std::string kiosk = Cp1252ToUtf8(Dictionary().GetText(text::kKeyOfTheKiosk)) + " 3";
+  const std::string link = Cp1252ToUtf8(Dictionary().GetText(text::kKeyOfAnotherLink)) + " 3";
+  EXPECT_EQ(boxes_, (std::vector<std::string>{kiosk, kiosk, kiosk, link}));
+
+  Load("[Security]\nSecurity OFF=0\n[URLS]\nhk2=119\n");
+  const std::string before = ReadFile(SettingsFile);
+  boxes_.clear();
+  Run([](Tfparams& d) {
+    d.btn_OkClick();
+    EXPECT_TRUE(d.IsOpen());
+    d.Close(ModalResult::Cancel);
+  });
+  EXPECT_EQ(boxes_, std::vector<std::string>{Cp1252ToUtf8(Dictionary().GetText(text::kKeyOfTheKiosk)) + " 2"});
+  EXPECT_EQ(ReadFile(SettingsFile), before);
+}
+
+// The settings file is Windows-1252: an address keeps its international host in ASCII, and
+// any other text it cannot hold is refused at OK with a box naming the field.
+TEST_F(SettingsDialogTest, TextsTheFileCannotHoldAreRefusedAndAddressesKeptInAscii) {
+  const std::string before = ReadFile(SettingsFile);
+  CollectBoxes();
+  Run([](Tfparams& d) {
+    d.WidgetAs<Gtk::Entry>("blank").set_text(
+        "http://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.\xD1\x80\xD1\x84/");
+    d.WidgetAs<Gtk::Entry>("IniEdit3").set_text("\xD0\x9D\xD0\xB0\xD0\xB7\xD0\xB0\xD0\xB4");  // Назад
+    d.btn_OkClick();
+    EXPECT_TRUE(d.IsOpen());
+    EXPECT_EQ(d.Pages().get_current_page(), 2) << "the field is shown";
+    d.WidgetAs<Gtk::Entry>("IniEdit3").set_text("Back");
+    d.btn_OkClick();
+  });
+  EXPECT_EQ(boxes_, std::vector<std::string>{Cp1252ToUtf8(Dictionary().GetText(text::kUnstorableCharacters)) + " " +
+                                             Cp1252ToUtf8(Dictionary().GetText(476)) + " 2"});
+  EXPECT_NE(ReadFile(SettingsFile), before);
+  EXPECT_EQ(IniFile(SettingsFile).Read("URLS", "Blank"), "http://xn--e1afmkfd.xn--p1ai/");
+  EXPECT_EQ(IniFile(SettingsFile).Read("URLS", "Button02 Name"), "Back");
+}
+
+// A settings file that cannot be written: the box says so in the interface language and names
+// the file, with the system's reason after it; the dialog stays open with its edits.
+TEST_F(SettingsDialogTest, AFileThatCannotBeWrittenIsNamedInTheInterfaceLanguage) {
+  Dictionary().SelectLanguage(3);
+  SetErrorBoxParent(&owner_);
+  CollectBoxes();
+  Run([&](Tfparams& d) {
+    d.WidgetAs<Gtk::CheckButton>("IniPrint").set_active(false);
+    std::filesystem::remove(SettingsFile);
+    std::filesystem::create_directories(SettingsFile + "/in the way");
+    Guarded([&] { d.btn_OkClick(); });  // as the OK button runs it
+    EXPECT_TRUE(test::PumpUntil([&] { return !boxes_.empty(); }));
+    EXPECT_TRUE(d.IsOpen());
+    EXPECT_FALSE(d.WidgetAs<Gtk::CheckButton>("IniPrint").get_active());
+    d.Close(ModalResult::Cancel);
+  });
+  SetErrorBoxParent(nullptr);
+  Dictionary().SelectLanguage(2);
+  const std::string named =
+      Cp1252ToUtf8(Dictionary().EntryAt(Dictionary().IndexOfNumber(text::kSettingsNotWritten)).String(3)) + " " +
+      SettingsFile + "\n";
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind(named, 0), 0u) << boxes_[0];
+  EXPECT_GT(boxes_[0].size(), named.size()) << "the system's reason follows";
+  std::filesystem::remove_all(SettingsFile);
+}
+
+// Every page's tab shows an icon before its caption, and the minutes' unit is in the interface
+// language.
+TEST_F(SettingsDialogTest, TabsHaveIconsAndTheUnitIsTranslated) {
+  Dictionary().SelectLanguage(3);
+  Run([](Tfparams& d) {
+    for (int page = 0; page < d.Pages().get_n_pages(); ++page) {
+      auto* tab = dynamic_cast<Gtk::Box*>(d.Pages().get_tab_label(*d.Pages().get_nth_page(page)));
+      ASSERT_NE(tab, nullptr) << page;
+      auto* icon = dynamic_cast<Gtk::Image*>(tab->get_children().front());
+      ASSERT_NE(icon, nullptr) << page;
+      EXPECT_FALSE(icon->property_icon_name().get_value().empty()) << page;
+    }
+    auto& minutes = d.WidgetAs<Gtk::Entry>("ied_time");
+    auto* grid = dynamic_cast<Gtk::Grid*>(minutes.get_parent());
+    ASSERT_NE(grid, nullptr);
+    int row = 0;
+    gtk_container_child_get(GTK_CONTAINER(grid->gobj()), GTK_WIDGET(minutes.gobj()), "top-attach", &row, nullptr);
+    auto* unit = dynamic_cast<Gtk::Label*>(grid->get_child_at(2, row));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->get_text(), "Minuten");
+    d.Close(ModalResult::Cancel);
+  });
+  Dictionary().SelectLanguage(2);
 }
 
 TEST_F(SettingsDialogTest, LoadedSecurityOffDisablesTheSecurityBoxes) {

@@ -9,6 +9,7 @@
 #include "app/settings_report.h"
 #include "app/shared_state.h"
 #include "app/window_messages.h"
+#include "language/dictionary.h"
 #include "lists/list_state.h"
 #include "support/fake_settings_apply_host.h"
 #include "support/test_support.h"
@@ -190,10 +191,29 @@ TEST_F(SettingsModelTest, LanguageChoiceCountsAtOk) {
   moved.Load();
   moved.chosenLanguage = 1;
   Settings.Language = 2;
-  moved.LanguageInUseMoved(2);
+  moved.LanguagesRenumbered(2, 2);
   moved.Confirm(host_);
   EXPECT_EQ(IniFile(SettingsFile).Read("Language", "Language"), "2");
   EXPECT_EQ(IniFile(SettingsFile).Read("Language", "CurrentLanguage"), "2");
+}
+
+// A "Language" the dictionary lacks (its language was deleted) gives way at OK to the
+// language in use; one it has stays.
+TEST_F(SettingsModelTest, OkStoresOnlyALanguageTheDictionaryHas) {
+  Dictionary().AddEntry(1, {"Fran\xE7"
+                            "ais",
+                            "French", "Franz\xF6sisch"});
+  ASSERT_EQ(Dictionary().LanguageCount(), 3);
+  for (const auto& [file, expected] : {std::pair{"7", "2"}, std::pair{"3", "3"}, std::pair{"0", "2"}}) {
+    LoadKiosk(std::string("[Language]\nLanguage=") + file + "\nCurrentLanguage=" + file + "\n");
+    Settings.Language = 2;
+    SettingsModel model(SettingsFile);
+    model.Load();
+    model.Confirm(host_);
+    EXPECT_EQ(IniFile(SettingsFile).Read("Language", "Language"), expected) << file;
+    EXPECT_EQ(IniFile(SettingsFile).Read("Language", "CurrentLanguage"), expected) << file;
+  }
+  Dictionary() = TDictionary();
 }
 
 // The shipped demo configuration carries every key the dialog writes, as the dialog writes

@@ -114,6 +114,7 @@ TEST_F(SettingsTest, AbsentKeysTakeTheirDefaults) {
       {"AvailableExt", ".pdf;.doc;.xls;.ppt;.pps;.exe"},
       {"ForbiddenExt", ""},
       {"AllowOnlyAvailable", "0"},
+      {"AdminIdleMinutes", "10"},
       {"ApplicationName", "Orbeta"},
       {"IconFile", ""},
       {"AutoSave", "0"},

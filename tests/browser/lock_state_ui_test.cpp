@@ -13,6 +13,9 @@
 #include "app/admin_password.h"
 #include "admin/lock_check.h"
 #include "admin/password_dialog.h"
+#include "language/dictionary.h"
+#include "language/text_ids.h"
+#include "ui/modal_dialog.h"
 #include "browser/main_window_fixture.h"
 #include "support/log_capture.h"
 #include "platform/virtual_keys.h"
@@ -106,28 +109,33 @@ TEST_F(LockStateTest, TheUnlockGestureIsNamedAtStartWhileLocked) {
 }
 
 // A kiosk never given a password of its own says so in its log at every start, and to the
-// administrator who unlocks it, until the password is changed.
+// administrator who unlocks it, in the interface language, until the password is changed.
+// The warning goes from the status bar with its cause: once the kiosk locks, or the password
+// changed.
 TEST_F(LockStateTest, TheDefaultPasswordIsNamedAtStartAndToTheAdministrator) {
   const test::LogCapture log(G_LOG_LEVEL_WARNING);
   Lock();
   SetUnlockGesture(false);
   auto window = Open();
   EXPECT_EQ(log.lines, std::vector<std::string>{kDefaultPasswordWarning});
-  EXPECT_NE(window->StatusText(), kDefaultPasswordWarning) << "visitors are not told";
+  const std::string warning = Dictionary().GetText(text::kDefaultPasswordStatus);
+  EXPECT_NE(window->StatusText(), warning) << "visitors are not told";
 
   AdminMode = true;
   window->ApplyLockState();
-  EXPECT_EQ(window->StatusText(), kDefaultPasswordWarning);
+  EXPECT_EQ(window->StatusText(), warning);
   AdminMode = false;
   window->ApplyLockState();
+  EXPECT_EQ(window->StatusText(), "") << "locked again";
 
+  AdminMode = true;
+  window->ApplyLockState();
   StoreAdminPassword("our own");
   LoadAdminPassword();
-  window->SetStatusText("", false);
-  AdminMode = true;
   window->ApplyLockState();
-  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_EQ(window->StatusText(), "") << "the password changed";
   AdminMode = false;
+  window->ApplyLockState();
 }
 
 // Picture files that are there but hold no picture: the kiosk reports them, goes on without
@@ -141,12 +149,15 @@ TEST_F(LockStateTest, PictureFilesThatAreNoPicturesLeaveTheKioskLocked) {
                      "\r\nMovie=" + dir_.File("movie.bmp") + "\r\n");
   EXPECT_FALSE(IsUnlocked());
   EXPECT_TRUE(AltTabTaken());
-  const auto mentions = [&](const std::string& file) {
+  // Each error names the setting and its file in the interface language, the reason after them.
+  const auto mentions = [&](int setting, const std::string& file) {
+    const std::string named =
+        Dictionary().GetText(text::kPictureNotRead) + " " + Dictionary().GetText(setting) + " (" + file + "):\n";
     return std::any_of(log.lines.begin(), log.lines.end(),
-                       [&](const std::string& line) { return line.find(file) == 0; });
+                       [&](const std::string& line) { return line.find(named) == 0 && line.size() > named.size(); });
   };
-  EXPECT_TRUE(mentions(dir_.File("pictos.bmp")));
-  EXPECT_TRUE(mentions(dir_.File("movie.bmp")));
+  EXPECT_TRUE(mentions(text::kPictosFileSetting, dir_.File("pictos.bmp")));
+  EXPECT_TRUE(mentions(text::kMovieSetting, dir_.File("movie.bmp")));
   EXPECT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
 }
 
@@ -266,6 +277,27 @@ TEST_F(LockStateTest, TheScreenSaverPassesTheMainWindowButNotThePasswordDialog) 
   EXPECT_TRUE(dropped);
   EXPECT_EQ(window->PasswordDialog(), nullptr);
   EXPECT_FALSE(AdminMode);
+}
+
+// An administrator called away: without input for the set minutes (10, shortened here), the
+// administration window still open closes without saving and the kiosk locks again, saying so.
+TEST_F(LockStateTest, AnAdministrationLeftAloneEndsByItself) {
+  using namespace std::chrono_literals;
+  Lock();
+  auto window = Open();
+  window->IdleWatch().SetMinuteLength(40ms);
+  AdminMode = true;
+  window->ApplyLockState();
+  ASSERT_FALSE(AltTabTaken());
+  ModalDialog dialog(*window);
+  dialog.SetCloseDelay(20s);  // far later than the end of the administration
+  const auto opened = std::chrono::steady_clock::now();
+  EXPECT_EQ(dialog.ShowModal(), ModalResult::Cancel);
+  EXPECT_LT(std::chrono::steady_clock::now() - opened, 10s);
+  EXPECT_FALSE(AdminMode);
+  EXPECT_TRUE(AltTabTaken());
+  EXPECT_TRUE(window->FilterActive());
+  EXPECT_EQ(window->StatusText(), Dictionary().GetText(text::kAdministrationEnded));
 }
 
 // Another client holds Alt+Tab, so the desktop lock cannot take it: the kiosk stays locked.

@@ -22,6 +22,7 @@
 #include "navigation/argv_recorder.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
+#include "ui/modal_dialog.h"
 
 // Xlib last: its macros clash with the names above.
 #include <gdk/gdkx.h>
@@ -182,6 +183,58 @@ TEST_F(MainWindowTest, TabsShowPicturesFromTheSettingsStrip) {
   ASSERT_NE(picture, nullptr) << "the All tab shows picture 5 of the strip";
   EXPECT_EQ(picture->get_pixbuf()->get_width(), 24);
   EXPECT_TRUE(picture->get_pixbuf()->get_has_alpha());
+}
+
+// The colour of one point of the screen, as 0xRRGGBB.
+guint32 ScreenColour(int x, int y) {
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
+  if (!pixel) return 0xFFFFFFFF;
+  const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
+  const guint32 colour = (guint32{rgb[0]} << 16) | (guint32{rgb[1]} << 8) | rgb[2];
+  g_object_unref(pixel);
+  return colour;
+}
+
+// Where an administration window was over the page, the page shows again once it has closed.
+TEST_F(MainWindowTest, ThePageShowsAgainWhereAClosedWindowWas) {
+  server_.Serve("/green.html", HttpAnswer::Body("<html><body style='background:#00c000'></body></html>"));
+  auto window = Open();
+  ASSERT_TRUE(RunUntil([&] { return window->Browser().Location() == server_.Url("home.html"); }));
+  window->PendingUrl = server_.Url("green.html");
+  window->NavigateTo();
+  int x = 0, y = 0;
+  const auto pageCentre = [&] {
+    auto& view = window->Browser().Widget();
+    const Gtk::Allocation area = view.get_allocation();
+    int left = 0, top = 0;
+    view.get_window()->get_origin(left, top);
+    x = left + area.get_x() + area.get_width() / 2;
+    y = top + area.get_y() + area.get_height() / 2;
+  };
+  constexpr guint32 kGreen = 0x00C000;
+  ASSERT_TRUE(RunUntil([&] {
+    pageCentre();
+    return ScreenColour(x, y) == kGreen;
+  })) << std::hex
+      << "0x" << ScreenColour(x, y) << " at " << std::dec << x << "," << y << " " << window->Browser().Location();
+  ModalDialog dialog(*window);
+  Gtk::Label filling("A window over the page");
+  dialog.add(filling);
+  dialog.set_default_size(300, 200);
+  dialog.SetCloseDelay(std::chrono::seconds(10));  // a window that never covers the point
+  dialog.show_all_children();
+  bool covered = false;
+  auto closer = Glib::signal_timeout().connect(
+      [&] {
+        covered = dialog.is_visible() && ScreenColour(x, y) != kGreen;
+        if (covered) dialog.Close(ModalResult::OK);
+        return !covered;
+      },
+      50);
+  dialog.ShowModal();
+  ASSERT_TRUE(covered);
+  EXPECT_TRUE(RunUntil([&] { return ScreenColour(x, y) == kGreen; }, 5000))
+      << std::hex << "0x" << ScreenColour(x, y) << " where the window was";
 }
 
 TEST_F(MainWindowTest, SettingsShapeTheWindow) {

@@ -91,6 +91,20 @@ TEST(LanguagesEditing, RefusedDeletionsChangeNothing) {
   EXPECT_EQ(single.LanguageCount(), 1);
 }
 
+// The visitor switched to French while the settings start the kiosk in German: German stays,
+// and its number follows a deletion below it.
+TEST(LanguagesEditing, TheStartLanguageIsKeptAndRenumbered) {
+  TDictionary dictionary = ThreeLanguages();
+  dictionary.SelectLanguage(1);
+  std::int32_t inUse = 1, start = 3;
+  EXPECT_EQ(DeleteLanguageInUse(dictionary, nullptr, inUse, 3, &start), LanguageDeletion::StartLanguage);
+  EXPECT_EQ(dictionary.LanguageCount(), 3);
+  EXPECT_EQ(DeleteLanguageInUse(dictionary, nullptr, inUse, 2, &start), LanguageDeletion::Allowed);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(inUse, 1);
+  EXPECT_EQ(dictionary.EntryAt(dictionary.IndexOfNumber(216)).String(start), "Liste gespeichert");
+}
+
 TEST(LanguagesEditing, RowLabelsSayWhatAnEntryStandsFor) {
   TDictionary dictionary = ThreeLanguages();
   dictionary.SelectLanguage(2);

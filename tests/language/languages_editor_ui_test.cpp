@@ -45,13 +45,13 @@ class LanguagesEditorTest : public ::testing::Test {
   }
   // Opens the editor, runs `steps` once it shows; gives the boxes shown, answered with `answer`.
   std::vector<std::string> Run(const std::function<void(TMultiLanguageForm&)>& steps,
-                               ModalResult answer = ModalResult::OK) {
+                               ModalResult answer = ModalResult::OK, LanguagesEditorHooks hooks = {}) {
     std::vector<std::string> boxes;
     test::AnswerMessageBoxes([&](const std::string&, const std::string& text) {
       boxes.push_back(text);
       return answer;
     });
-    TMultiLanguageForm editor(owner_);
+    TMultiLanguageForm editor(owner_, hooks);
     Glib::signal_idle().connect_once([&] { steps(editor); });
     editor.ShowModal();
     test::ResetMessageBoxAnswers();
@@ -123,6 +123,23 @@ TEST_F(LanguagesEditorTest, TypingIsLiveAndMarksTheDictionaryModified) {
   EXPECT_EQ(ReadFile(stm_), original_);
 }
 
+// A text the dictionary file cannot hold never reaches the dictionary, not even while typed:
+// the cell keeps its text and a box names it.
+TEST_F(LanguagesEditorTest, ATextTheFileCannotHoldIsRefused) {
+  const auto boxes = Run([](TMultiLanguageForm& editor) {
+    Gtk::Entry& entry = EditCell(editor, kEnglish, kListSaved);
+    entry.set_text("\xD0\x9D\xD0\xB0\xD0\xB7\xD0\xB0\xD0\xB4");  // Назад
+    EXPECT_EQ(Dictionary().GetText(kListSaved), "List saved");
+    entry.activate();
+    EXPECT_EQ(Text(kEnglish, kListSaved), "List saved");
+    EXPECT_EQ(editor.Table().Cell(kEnglish, Dictionary().IndexOfNumber(kListSaved)), "List saved");
+    // The box comes once the in-place editor has gone; Quit then asks nothing.
+    Glib::signal_idle().connect_once([&editor] { editor.QuitbtnClick(); });
+  });
+  EXPECT_EQ(boxes, std::vector<std::string>{Dictionary().GetText(906) + " English, 216"});
+  EXPECT_EQ(ReadFile(stm_), original_);
+}
+
 TEST_F(LanguagesEditorTest, QuitAsksAndYesSavesTheEdit) {
   const auto boxes = Run(
       [](TMultiLanguageForm& editor) {
@@ -186,20 +203,26 @@ TEST_F(LanguagesEditorTest, ALanguageAddedAsACopyIsSavedAsTheFourthText) {
   EXPECT_EQ(entries, Dictionary().EntryCount());
 }
 
-// The only language, and the language in use, are never deleted.
+// The only language, the language in use and the language the settings start in are never
+// deleted.
 TEST_F(LanguagesEditorTest, RefusedDeletionsSayWhy) {
-  const auto boxes = Run([](TMultiLanguageForm& editor) {
-    EXPECT_TRUE(WhileOpen<TSelectLanguageForm>([&] { editor.DeleteBtnClick(); },
-                                               [](TSelectLanguageForm& choose) {
-                                                 EXPECT_EQ(choose.ChosenLanguage(), 0) << "none preselected";
-                                                 choose.LanguageCB().set_active(kEnglish - 1);
-                                                 choose.OKBtn().clicked();
-                                               }));
-    EXPECT_EQ(Dictionary().LanguageCount(), 3);
-    EXPECT_FALSE(editor.DictionaryModified());
-    editor.QuitbtnClick();
-  });
-  EXPECT_EQ(boxes, std::vector<std::string>{Dictionary().GetText(588)});
+  std::int32_t start = 3;
+  for (const int language : {kEnglish, 3}) {
+    const auto boxes = Run(
+        [language](TMultiLanguageForm& editor) {
+          EXPECT_TRUE(WhileOpen<TSelectLanguageForm>([&] { editor.DeleteBtnClick(); },
+                                                     [language](TSelectLanguageForm& choose) {
+                                                       EXPECT_EQ(choose.ChosenLanguage(), 0) << "none preselected";
+                                                       choose.LanguageCB().set_active(language - 1);
+                                                       choose.OKBtn().clicked();
+                                                     }));
+          EXPECT_EQ(Dictionary().LanguageCount(), 3);
+          EXPECT_FALSE(editor.DictionaryModified());
+          editor.QuitbtnClick();
+        },
+        ModalResult::OK, {nullptr, &start});
+    EXPECT_EQ(boxes, std::vector<std::string>{Dictionary().GetText(language == kEnglish ? 588 : 905)});
+  }
 
   TDictionary& dictionary = Dictionary();
   dictionary.SelectLanguage(1);
