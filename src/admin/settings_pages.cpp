@@ -108,6 +108,7 @@ class SettingsPages::Builder {
     auto* label = Gtk::manage(new Gtk::Label(item.text ? Caption(item.text) : "", Gtk::ALIGN_START));
     grid.attach(*label, 0, row, 1, 1);
     if (item.label) d_.widgets_[item.label] = label;
+    const EntryKind kind = item.kind == Item::Number ? EntryKind::Numeric : KindOf(item.name);
     auto* entry = item.kind == Item::Number ? Gtk::manage(new Gtk::SpinButton()) : Gtk::manage(new Gtk::Entry());
     if (auto* spin = dynamic_cast<Gtk::SpinButton*>(entry)) {
       const settings_fields::KeySpec& spec = *settings_fields::FindControl(item.name);
@@ -116,7 +117,7 @@ class SettingsPages::Builder {
     } else {
       entry->set_hexpand(true);
       entry->set_visibility(item.kind != Item::Masked);
-      BindEntry(*entry, d_.model_.Text(item.name), KindOf(item.name));
+      BindEntry(*entry, d_.model_.Text(item.name), kind);
     }
     grid.attach(*entry, 1, row, 1, 1);
     d_.widgets_[item.name] = entry;
@@ -322,7 +323,7 @@ void SettingsPages::BuildSystem(Builder& b) {
 }
 
 void SettingsPages::BuildAdvanced(Builder& b) {
-  Gtk::Box& page = b.Page(text::kAdvanced);
+  Gtk::Box& page = b.Page(text::kAdvanced, "preferences-other");
   Gtk::Grid& online = b.Group(page, 738, true, "GBOnlineValidation");
   b.Items(online, {{Item::Check, "Onlinevalidate", 731}});
   b.Radios(online, "rdWhiteList", {{"rdWhite", 732}, {"rdBlack", 733}}, "none_whitelist");
