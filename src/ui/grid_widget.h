@@ -109,6 +109,8 @@ class GridWidget : public Gtk::ScrolledWindow {
   struct RowHooks {
     std::function<void(int row)> insert;
     std::function<void(int row)> remove;
+    // Asked before the Delete key removes a row; false keeps it. Empty: always removed.
+    std::function<bool(int row)> mayRemove;
   };
   void SetRowHooks(RowHooks hooks) { rowHooks_ = std::move(hooks); }
   // What the keys do, for menus and tests; each gives whether the table changed. A paste takes
