@@ -426,8 +426,7 @@ int GridWidget::CursorColumn() const {
 bool GridWidget::SelectRow(int row, int column) {
   const Gtk::TreeModel::Path path = PathOf(row);
   if (path.empty() || column < 0 || column >= ColumnCount()) return false;
-  view_.set_cursor(path, *ViewColumn(column), false);
-  view_.scroll_to_row(path);
+  PlaceCursor(path, column);
   return true;
 }
 
@@ -448,7 +447,9 @@ void GridWidget::OnEdited(const Glib::ustring& path, const Glib::ustring& text, 
   if (!iter || tableColumn >= table_->ColCount()) return;
   const int row = iter->get_value(*rowColumn_);
   if (row >= table_->RowCount()) return;
-  table_->SetCell(tableColumn, row, Utf8ToCp1252(text.raw()));
+  const std::string typed = Utf8ToCp1252(text.raw());
+  if (editCheck_ && !editCheck_(column, row, typed)) return;
+  table_->SetCell(tableColumn, row, typed);
   iter->set_value(cellColumns_[static_cast<std::size_t>(column)]->text,
                   Glib::ustring(Cp1252ToUtf8(table_->Cell(tableColumn, row))));
   cellEdited_.emit(column, row);
