@@ -25,8 +25,8 @@ inline constexpr int kUseProxy = 955;            // "Use a proxy"
 inline constexpr int kProxy = 956;               // "Proxy"
 inline constexpr int kPort = 957;                // "Port"
 inline constexpr int kNavigation = 958;          // "Navigation"
-inline constexpr int kSettingsChanged = 961;     // "Settings saved; changed:"
-inline constexpr int kSettingsUnchanged = 962;   // "Settings saved; nothing changed."
+inline constexpr int kSettingsChanged = 970;     // "Settings saved; changed:"
+inline constexpr int kSettingsUnchanged = 971;   // "Settings saved; nothing changed."
 
 inline constexpr int kAdminIdleMinutes = 901;     // "Administration ends after ... minutes without input"
 inline constexpr int kClosesWithoutSaving = 902;  // "This dialog closes without saving in": the countdown

@@ -11,7 +11,7 @@ namespace {
 constexpr int kFindTitle = 210;
 constexpr int kTextToFind = 211;
 constexpr int kCaseSensitive = 212;
-constexpr int kWholeCell = 213;
+constexpr int kWholeWord = 213;
 constexpr int kPattern = 214;
 
 }  // namespace
@@ -42,7 +42,7 @@ void TFindDialog::Translate() {
   set_title(Caption(kFindTitle));
   label_.set_text_with_mnemonic(MnemonicCaption(kTextToFind));
   chkcase_.set_label(Caption(kCaseSensitive));
-  chkfull_.set_label(Caption(kWholeCell));
+  chkfull_.set_label(Caption(kWholeWord));
   chkregular_.set_label(Caption(kPattern));
   CaptionOkCancel(ok_, cancel_);
 }
@@ -51,7 +51,7 @@ std::optional<TFindDialog::Choice> TFindDialog::Ask(const std::string& text, con
   Translate();
   text_.set_text(Cp1252ToUtf8(text));
   chkcase_.set_active(options.caseSensitive);
-  chkfull_.set_active(options.wholeCell);
+  chkfull_.set_active(options.wholeWord);
   chkregular_.set_active(options.pattern);
   text_.grab_focus();
   set_default(ok_);

@@ -1,6 +1,9 @@
 #include "lists/grid_find.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
 
 #include "platform/codepage.h"
 
@@ -8,7 +11,7 @@ namespace orbeta {
 namespace {
 
 constexpr int kCaseBit = 1;
-constexpr int kWholeCellBit = 2;
+constexpr int kWholeWordBit = 2;
 constexpr int kPatternBit = 4;
 
 // "*" any run, "?" one character, anything else itself. The star last passed is the only
@@ -36,16 +39,25 @@ bool WildcardMatch(std::string_view cell, std::string_view pattern) {
   return p == pattern.size();
 }
 
+// Letters and digits of Windows-1252, accented ones included, make words.
+bool IsWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x80) return std::isalnum(byte) != 0;
+  if (byte >= 0xC0) return byte != 0xD7 && byte != 0xF7;  // not the multiplication and division signs
+  constexpr std::string_view kOtherLetters = "\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA";
+  return kOtherLetters.find(c) != std::string_view::npos;
+}
+
 bool Searchable(const GridTable& table, int col) { return !table.ColumnHidden(col) && table.ColWidth(col) > 0; }
 
 }  // namespace
 
 int FindOptions::Bits() const {
-  return (caseSensitive ? kCaseBit : 0) | (wholeCell ? kWholeCellBit : 0) | (pattern ? kPatternBit : 0);
+  return (caseSensitive ? kCaseBit : 0) | (wholeWord ? kWholeWordBit : 0) | (pattern ? kPatternBit : 0);
 }
 
 FindOptions FindOptions::FromBits(int bits) {
-  return FindOptions{(bits & kCaseBit) != 0, (bits & kWholeCellBit) != 0, (bits & kPatternBit) != 0};
+  return FindOptions{(bits & kCaseBit) != 0, (bits & kWholeWordBit) != 0, (bits & kPatternBit) != 0};
 }
 
 bool CellMatches(std::string_view cell, std::string_view text, const FindOptions& options) {
@@ -53,11 +65,21 @@ bool CellMatches(std::string_view cell, std::string_view text, const FindOptions
     if (options.caseSensitive) return WildcardMatch(cell, text);
     return WildcardMatch(UpperCp1252(cell), UpperCp1252(text));
   }
-  const std::string upperCell = UpperCp1252(cell);
-  const std::string upperText = UpperCp1252(text);
-  const bool occurs = options.caseSensitive ? cell.find(text) != std::string_view::npos
-                                            : upperCell.find(upperText) != std::string::npos;
-  return occurs && (!options.wholeCell || upperCell == upperText);
+  std::string upperCell;
+  std::string upperText;
+  if (!options.caseSensitive) {
+    upperCell = UpperCp1252(cell);
+    upperText = UpperCp1252(text);
+    cell = upperCell;
+    text = upperText;
+  }
+  for (std::size_t at = cell.find(text); at != std::string_view::npos; at = cell.find(text, at + 1)) {
+    if (!options.wholeWord) return true;
+    const bool startsWord = at == 0 || !IsWordByte(cell[at - 1]);
+    const std::size_t end = at + text.size();
+    if (startsWord && (end == cell.size() || !IsWordByte(cell[end]))) return true;
+  }
+  return false;
 }
 
 GridSearch::GridSearch(std::string_view text, FindOptions options)

@@ -10,11 +10,11 @@
 
 namespace orbeta {
 
-// The find options, stored as a bit set: case sensitive (1), whole cell (2), pattern (4).
+// The find options, stored as a bit set: case sensitive (1), whole word (2), pattern (4).
 struct FindOptions {
   bool caseSensitive = false;
-  // The cell also equals the text, ignoring case.
-  bool wholeCell = false;
+  // The text stands in the cell as whole words: no letter or digit right before or after it.
+  bool wholeWord = false;
   // The text is a pattern for the whole cell: "*" any run of characters, "?" one character.
   bool pattern = false;
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/error_report.h"
+#include "ui/message_dialog.h"
 #include "language/dictionary.h"
 #include "lists/icon_chooser.h"
 #include "platform/codepage.h"
@@ -96,7 +97,11 @@ void TFGetKey::BuildGrid() {
   ks_.SetCellStyler([this](int column, int row, GridWidget::CellStyle& style) { StyleCell(column, row, style); });
   // The grid's own keys: rows made by Insert and by a paste get a code; a paste writes words only.
   ks_.SetEditKeys({.insertRow = true, .deleteRow = true, .paste = true, .pasteColumn = K::Word});
-  ks_.SetRowHooks({.insert = InsertNewKeywordRow, .remove = {}});
+  ks_.SetRowHooks({.insert = InsertNewKeywordRow, .remove = {}, .mayRemove = [this](int row) {
+                     bool may = false;
+                     Guarded([&] { may = MayDeleteRow(row); });
+                     return may;
+                   }});
 
   ks_.signal_row_activated().connect([this](int row) {
     if (!ActivatedByKey()) Guarded([&] { CellAction(ks_.CursorColumn(), row); });
@@ -190,7 +195,14 @@ void TFGetKey::AddRowClick() {
   ks_.StartEditing(row, K::Word);
 }
 
+// A keyword that sites use is deleted only when the administrator says so: the sites lose it.
+bool TFGetKey::MayDeleteRow(int row) {
+  const std::string question = KeywordDeletionQuestion(row);
+  return question.empty() || TranslatedMessageDlg(question, MsgDlgType::Confirmation, mbYes | mbNo) == ModalResult::Yes;
+}
+
 void TFGetKey::DelRowClick() {
+  if (!MayDeleteRow(ks_.SelectedRow())) return;
   const int next = picker_.DeleteRow(ks_.SelectedRow());
   if (next < 0) return;
   ks_.Refresh();

@@ -48,6 +48,7 @@ class TFGetKey : public ModalDialog {
   void WordEditingStarted(Gtk::CellEditable* editable);
   void GridChanged();
   void AddRowClick();
+  bool MayDeleteRow(int row);
   void DelRowClick();
   void OkClick();
 

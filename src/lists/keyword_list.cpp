@@ -160,4 +160,33 @@ void RefreshTypeTexts() {
   KeywordNamesEdited = false;
 }
 
+int SitesUsingKeyword(std::string_view code) {
+  if (code.empty()) return 0;
+  int count = 0;
+  for (int row = 1; row < SiteList.RowCount(); ++row) {
+    const std::string_view codes = SiteList.Cell(SiteRecord::Codes, row);
+    for (std::size_t at = 0; at + kCodeLength <= codes.size(); at += kCodeLength) {
+      if (codes.substr(at, kCodeLength) != code) continue;
+      ++count;
+      break;
+    }
+  }
+  return count;
+}
+
+std::string KeywordDeletionQuestion(int row) {
+  constexpr int kKeywordInUse = 965;
+  if (row < 1 || row >= KeywordList.RowCount()) return {};
+  const int sites = SitesUsingKeyword(KeywordList.Cell(K::Code, row));
+  if (sites == 0) return {};
+  std::string text = Dictionary().GetText(kKeywordInUse);
+  const std::string count = std::to_string(sites);
+  if (const auto at = text.find("%d"); at != std::string::npos) {
+    text.replace(at, 2, count);
+  } else {
+    text += " (" + count + ")";
+  }
+  return text;
+}
+
 }  // namespace orbeta

@@ -57,6 +57,13 @@ std::string CodeOfWord(std::string_view word);
 // std::runtime_error when all 238,328 codes are taken.
 std::string NewKeywordCode();
 
+// The site rows whose codes hold `code` as one of their 3-character codes.
+int SitesUsingKeyword(std::string_view code);
+
+// The question before a keyword that sites use is deleted: dictionary text 965 with the number
+// of those sites in place of its "%d"; empty when no site uses the keyword of `row`.
+std::string KeywordDeletionQuestion(int row);
+
 // The words of the codes, joined by ", ": the code string is read in steps of three from its
 // start (a trailing pair is looked up, a trailing single character is not); codes that no row
 // holds add nothing.

@@ -1,15 +1,20 @@
 #include "lists/list_loading.h"
 
 #include <exception>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "app/settings.h"
 #include "language/dictionary.h"
+#include "lists/csv_text.h"
 #include "lists/download.h"
 #include "lists/grid_file.h"
 #include "lists/keyword_list.h"
 #include "lists/list_state.h"
 #include "lists/site_list.h"
+#include "platform/atomic_file.h"
 #include "platform/install_layout.h"
 #include "platform/paths.h"
 
@@ -23,25 +28,22 @@ BusyCursorHook& BusyHook() {
   return hook;
 }
 
-// Replaces the site list's data rows with the file's. Throws what ReadGridFile throws; the
-// list then keeps its nine columns and the rows read so far.
-void ReadSiteGrid(const std::string& path) {
-  // Whatever the file's header says, the list keeps its nine columns, codes and icon numbers
-  // out of sight, also after a failed read.
-  struct KeepColumns {
-    KeepColumns() { Apply(); }
-    ~KeepColumns() { Apply(); }
-    static void Apply() {
-      if (SiteList.ColCount() < S::ColumnCount) SiteList.ResizeColumns(S::ColumnCount);
-      SiteList.SetColWidth(S::Codes, 0);
-      SiteList.SetColWidth(S::IconNumber, 0);
-    }
-  };
-  SiteList.ResizeRows(1);
-  {
-    const KeepColumns keepColumns;
-    ReadGridFile(SiteList, path);
+// Whatever a file gives, the list keeps its nine columns, codes and icon numbers out of sight,
+// also after a failed read.
+struct KeepSiteColumns {
+  KeepSiteColumns() { Apply(); }
+  ~KeepSiteColumns() { Apply(); }
+  KeepSiteColumns(const KeepSiteColumns&) = delete;
+  KeepSiteColumns& operator=(const KeepSiteColumns&) = delete;
+  static void Apply() {
+    if (SiteList.ColCount() < S::ColumnCount) SiteList.ResizeColumns(S::ColumnCount);
+    SiteList.SetColWidth(S::Codes, 0);
+    SiteList.SetColWidth(S::IconNumber, 0);
   }
+};
+
+// After the rows were read: titles in the active language, and the icons.
+void FinishSiteRead() {
   if (SiteList.RowCount() > 1 && SiteList.Cell(S::Name, 0) != Dictionary().GetText(S::NameTitle)) WriteSiteListTitles();
   if (Settings.UseGridPictos) {
     for (int row = 1; row < SiteList.RowCount(); ++row) {
@@ -49,6 +51,39 @@ void ReadSiteGrid(const std::string& path) {
         SiteList.SetPicture(S::Icon, row, GridPicture{icon, HAlign::Center, VAlign::Center});
     }
   }
+}
+
+// Replaces the site list's data rows with the file's. Throws what ReadGridFile throws; the
+// list then keeps its nine columns and the rows read so far.
+void ReadSiteGrid(const std::string& path) {
+  SiteList.ResizeRows(1);
+  {
+    const KeepSiteColumns keepColumns;
+    ReadGridFile(SiteList, path);
+  }
+  FinishSiteRead();
+}
+
+// The records of a comma-separated site list, checked: EGridFileError naming the file when it
+// cannot be read, is not well-formed, is empty or has a record wider than the list.
+CsvRecords ReadSiteCsv(const std::string& path) {
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) throw EGridFileError("File " + path + " not found", path, 0);
+  CsvRecords records;
+  try {
+    records = ParseCsv(*bytes);
+  } catch (const std::runtime_error& error) {
+    throw EGridFileError("File " + path + ", " + error.what(), path, 0);
+  }
+  if (records.empty()) throw EGridFileError("File " + path + " holds no row", path, 0);
+  for (std::size_t at = 0; at < records.size(); ++at) {
+    if (records[at].size() > static_cast<std::size_t>(S::ColumnCount))
+      throw EGridFileError("File " + path + ", row " + std::to_string(at + 1) + ": " +
+                               std::to_string(records[at].size()) + " fields where a list has " +
+                               std::to_string(S::ColumnCount),
+                           path, static_cast<int>(at + 1));
+  }
+  return records;
 }
 
 // The five steps of a remote load: download into the kiosk's state folder, read that copy, or
@@ -99,6 +134,67 @@ bool ReadSiteFile() {
   }
   ListFilesChanged = false;
   return read;
+}
+
+namespace {
+
+// What keeps a grid file from being read as `columns` wide at most, or nullopt.
+std::optional<std::string> GridFileFault(const std::string& path, int columns) {
+  std::ifstream in(path, std::ios::binary);
+  const int first = in.get();
+  if (!in) return "File " + path + " not found or empty";
+  if (first == '\r' || first == '\n') return "File " + path + " has no \"C,R\" header";
+  in.close();
+  GridTable table;
+  try {
+    ReadGridFile(table, path);
+  } catch (const EGridFileError& error) {
+    return error.what();
+  }
+  if (table.ColCount() > columns)
+    return "File " + path + " has " + std::to_string(table.ColCount()) + " columns where a list has " +
+           std::to_string(columns);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool IsSiteListText(std::string_view path) { return path.ends_with(".txt"); }
+
+void ImportSiteListText(const std::string& path) {
+  const CsvRecords records = ReadSiteCsv(ResolveFileName(path));
+  if (records.size() > static_cast<std::size_t>(GridTable::kMaxRows))
+    throw EGridFileError("File " + path + " has more rows than a list may hold", path, 0);
+  {
+    const KeepSiteColumns keepColumns;
+    SiteList.ResizeRows(1);
+    SiteList.ClearRow(0);
+    SiteList.ResizeRows(static_cast<int>(records.size()));
+    for (std::size_t row = 0; row < records.size(); ++row)
+      for (std::size_t col = 0; col < records[row].size(); ++col)
+        SiteList.SetCell(static_cast<int>(col), static_cast<int>(row), records[row][col]);
+  }
+  FinishSiteRead();
+  SortSiteListForFilter();
+  CurrentSiteFile = Dictionary().GetText(S::UntitledName) + ".edn";
+  SiteListModified = true;
+}
+
+std::optional<std::string> SiteListFileFault(const std::string& siteFile) {
+  if (IsSiteListText(siteFile)) {
+    try {
+      ReadSiteCsv(ResolveFileName(siteFile));
+    } catch (const EGridFileError& error) {
+      return error.what();
+    }
+    return std::nullopt;
+  }
+  const std::string keyFile = KeyFileOf(siteFile);
+  if (keyFile == siteFile) return "a keyword file is not a site list";
+  if (auto fault = GridFileFault(ResolveFileName(siteFile), S::ColumnCount)) return fault;
+  const std::string keyPath = ResolveFileName(keyFile);
+  if (FileExists(keyPath)) return GridFileFault(keyPath, KeywordRecord::ColumnCount);
+  return std::nullopt;
 }
 
 void LoadSiteList() {

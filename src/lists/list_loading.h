@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace orbeta {
 
@@ -25,6 +27,23 @@ class BusyCursor {
 // new list (NewSiteList) and false; a file that fails to read keeps the rows read before the
 // faulty line and gives false. Clears ListFilesChanged. Shows nothing.
 bool ReadSiteFile();
+
+// Why the file cannot be opened as a site list, in English, or nullopt when it can: it must
+// read as a grid file from a header of at most the site list's columns, and so must the
+// keyword file beside it when there is one; a file whose own keyword file it would be (".key")
+// is refused. A ".txt" file must be well-formed comma-separated text of rows no wider than the
+// list. Reads into scratch tables: the lists and the current files stay as they are.
+std::optional<std::string> SiteListFileFault(const std::string& siteFile);
+
+// Comma-separated text (".txt", the text export) rather than a grid file.
+bool IsSiteListText(std::string_view path);
+
+// Reads a comma-separated site list (its first record the title row) into the site list: the
+// rows replaced, titles and icons set as a read does, the filter's order. The list then has no
+// file of its own (the untitled name, so that Save asks for one) and counts as modified; the
+// keyword list and its file stay. EGridFileError naming the file, with the list unchanged, when
+// SiteListFileFault finds a fault.
+void ImportSiteListText(const std::string& path);
 
 // Reads the site list, first downloading "tmp.edn" into the program's folder when remote files
 // are on; falls back to the file CurrentSiteFile named before when the download or its reading

@@ -63,7 +63,7 @@ class PagePainter {
       case BandKind::ColumnHeader:
         return ColumnHeader(box);
       case BandKind::Detail:
-        return Detail(box, content_.rows.at(band.row));
+        return Detail(box, content_.rows.at(band.row), band.offset);
       case BandKind::Footer:
         Text(Inner(box), std::to_string(pageNumber), fonts_.footer, 0, true);
         return;
@@ -78,7 +78,9 @@ class PagePainter {
 
   // Text at the top of `box`, cut at its edges, `wrapWidth` as NewTextLayout takes it; gives
   // the text's height.
-  double Text(const Box& box, std::string_view utf8, const ReportFont& font, double wrapWidth, bool centred = false) {
+  // `skip` leaves out that much of the text's top (printed on the page before).
+  double Text(const Box& box, std::string_view utf8, const ReportFont& font, double wrapWidth, bool centred = false,
+              double skip = 0) {
     g_autoptr(PangoLayout) text = NewTextLayout(context_.get(), utf8, font, wrapWidth);
     int width = 0;
     int height = 0;
@@ -87,7 +89,7 @@ class PagePainter {
     cr_->save();
     cr_->rectangle(box.x, box.y, box.width, box.height);
     cr_->clip();
-    cr_->move_to(left, box.y);
+    cr_->move_to(left, box.y - skip);
     pango_cairo_show_layout(cr_->cobj(), text);
     cr_->restore();
     return static_cast<double>(height) / PANGO_SCALE;
@@ -131,8 +133,10 @@ class PagePainter {
     });
   }
 
-  // Framed at the left, the right and the bottom; the types and the note wrap.
-  void Detail(const Box& box, const ReportRow& row) {
+  // Framed at the left, the right and the bottom; the types and the note wrap. A piece that
+  // continues a row from the page before shows its number, name and domain again, and its
+  // wrapped texts from where they stopped.
+  void Detail(const Box& box, const ReportRow& row, double offset) {
     cr_->move_to(box.x, box.y);
     cr_->line_to(box.x, box.y + box.height);
     cr_->line_to(box.x + box.width, box.y + box.height);
@@ -141,7 +145,7 @@ class PagePainter {
     ForEachCell(box, [&](int field, const Box& cell) {
       const bool wraps = field == kFieldTypes || field == kFieldNote;
       const Box inner = Inner(cell);
-      Text(inner, row.fields[field], fonts_.detail, wraps ? inner.width : 0);
+      Text(inner, row.fields[field], fonts_.detail, wraps ? inner.width : 0, false, wraps ? offset : 0);
     });
   }
 

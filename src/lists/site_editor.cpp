@@ -53,6 +53,8 @@ TFEdSite::TFEdSite(Gtk::Window& owner, SiteEditorHooks hooks)
   statusBar_.pack_start(panel0_, Gtk::PACK_SHRINK);
   statusBar_.pack_start(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
   statusBar_.pack_start(panel1_, Gtk::PACK_EXPAND_WIDGET);
+  statusBar_.pack_end(panel2_, Gtk::PACK_SHRINK);
+  statusBar_.pack_end(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL), Gtk::PACK_SHRINK);
   body_.pack_start(dbMenu_, Gtk::PACK_SHRINK);
   body_.pack_start(toolBar_, Gtk::PACK_SHRINK);
   body_.pack_start(ts_, Gtk::PACK_EXPAND_WIDGET);
@@ -60,15 +62,25 @@ TFEdSite::TFEdSite(Gtk::Window& owner, SiteEditorHooks hooks)
   add(body_);
   body_.show_all();
 
-  ts_.signal_title_clicked().connect([this](int column) {
-    Guarded([&] {
-      sort_.TitleClicked(column);
-      ListChanged();
-    });
-  });
+  ts_.signal_title_clicked().connect([this](int column) { Guarded([&] { SortOn(column); }); });
   ts_.signal_row_activated().connect([this](int row) { Guarded([&] { ActOnCell(ts_.CursorColumn(), row); }); });
   // Cells, the Insert key's rows: whatever the grid changes itself.
-  ts_.signal_changed().connect([] { SiteListModified = true; });
+  ts_.signal_changed().connect([this] {
+    SiteListModified = true;
+    UpdateCaption();
+  });
+  ts_.SetRowHooks({.insert = [this](int row) { history_.InsertRow(row); }, .remove = {}, .mayRemove = {}});
+  ts_.signal_editing_started().connect(
+      [this](int column, int row) { editBefore_ = std::string(SiteList.Cell(ts_.TableColumn(column), row)); });
+  ts_.signal_cell_edited().connect([this](int column, int row) {
+    history_.CellWasSet(ts_.TableColumn(column), row, editBefore_);
+    if (row == ts_.SelectedRow()) SetStatus(1, std::string(SiteList.Cell(S::Name, row)));
+  });
+  ts_.SetEditCheck([this](int column, int, const std::string& text) {
+    bool accepted = false;
+    Guarded([&] { accepted = AcceptCellText(ts_.TableColumn(column), text); });
+    return accepted;
+  });
   ts_.signal_space().connect([this](int column, int row) { Guarded([&] { ActOnCell(column, row); }); });
   ts_.signal_selection_changed().connect([this](int row) {
     if (row > 0 && row < SiteList.RowCount()) SetStatus(1, std::string(SiteList.Cell(S::Name, row)));
@@ -85,6 +97,7 @@ TFEdSite::~TFEdSite() { SaveColumnWidths(); }
 // ---- Showing ----
 
 void TFEdSite::OnShowModal() {
+  history_.Clear();
   Translate();
   ShowGrid();
   if (pendingCursor_) ts_.SelectRow(pendingCursor_->row, pendingCursor_->col);
@@ -121,12 +134,13 @@ SiteEditorResult TFEdSite::ShowEditorAtSite(const std::string& name, int row) {
 }
 
 void TFEdSite::Translate() {
-  set_title(Cp1252ToUtf8(SiteEditorCaption()));
+  UpdateCaption();
   TranslateMenus();
   SetStatus(0, FileNamePart(CurrentSiteFile));
   if (SiteList.RowCount() > 1 && SiteList.ColCount() > S::Name &&
       SiteList.Cell(S::Name, 0) != Dictionary().GetText(S::NameTitle)) {
     WriteSiteListTitles();
+    history_.Adopt();
     if (gridBuilt_) ts_.Refresh();
   }
 }
@@ -172,6 +186,28 @@ void TFEdSite::StyleCell(int column, int row, GridWidget::CellStyle& style) cons
 void TFEdSite::ListChanged() {
   SiteListModified = true;
   ShowGrid();
+  UpdateCaption();
+}
+
+// A title click sorts on its column: the arrow shows the column and direction, the cursor stays
+// on its record, and the list does not count as edited (a save sorts on the names anyway).
+void TFEdSite::SortOn(int column) {
+  const int row = ts_.SelectedRow();
+  const int cursorColumn = std::max(ts_.CursorColumn(), 0);
+  const SortDirection direction = sort_.TitleClicked(history_, column);
+  ShowGrid();
+  for (int at = 0; at < ts_.ColumnCount(); ++at)
+    if (Gtk::TreeViewColumn* viewColumn = ts_.View().get_column(at)) viewColumn->set_sort_indicator(at == column);
+  if (Gtk::TreeViewColumn* viewColumn = ts_.View().get_column(column))
+    viewColumn->set_sort_order(direction == SortDirection::Ascending ? Gtk::SORT_ASCENDING : Gtk::SORT_DESCENDING);
+  if (row > 0) ts_.SelectRow(sort_.RowAfterSort(row), cursorColumn);
+}
+
+// The caption names the file, with a "*" while there are unsaved edits; the status bar counts
+// the sites.
+void TFEdSite::UpdateCaption() {
+  set_title(Cp1252ToUtf8(SiteEditorCaption() + (SiteListModified ? " *" : "")));
+  SetStatus(2, RowCountText(SiteList.RowCount() - 1));
 }
 
 void TFEdSite::ApplyColumnWidths() {
@@ -190,12 +226,21 @@ void TFEdSite::SaveColumnWidths() {
 
 // ---- Status bar ----
 
-void TFEdSite::SetStatus(int panel, const std::string& text) {
-  (panel == 0 ? panel0_ : panel1_).set_text(Cp1252ToUtf8(text));
+Gtk::Label& TFEdSite::Panel(int panel) {
+  switch (panel) {
+    case 0:
+      return panel0_;
+    case 1:
+      return panel1_;
+    default:
+      return panel2_;
+  }
 }
 
+void TFEdSite::SetStatus(int panel, const std::string& text) { Panel(panel).set_text(Cp1252ToUtf8(text)); }
+
 std::string TFEdSite::StatusText(int panel) const {
-  return Utf8ToCp1252((panel == 0 ? panel0_ : panel1_).get_text().raw());
+  return Utf8ToCp1252(const_cast<TFEdSite*>(this)->Panel(panel).get_text().raw());
 }
 
 // ---- Keys and closing ----
@@ -210,7 +255,9 @@ bool TFEdSite::OnKeyPress(GdkEventKey* event) {
   // The grid's own clipboard keys: Shift+Insert pastes, Shift+Delete cuts. (Ctrl+Insert, which
   // copies in other grids, is the menu's "insert row" here.)
   const unsigned modifiers = event->state & gtk_accelerator_get_default_mod_mask();
-  if (focus != &ts_.View() || modifiers != GDK_SHIFT_MASK) return false;
+  if (focus != &ts_.View()) return false;
+  if (EditingKey(event, modifiers)) return true;
+  if (modifiers != GDK_SHIFT_MASK) return false;
   if (event->keyval == GDK_KEY_Insert || event->keyval == GDK_KEY_KP_Insert) {
     Guarded([this] { PasteClick(); });
     return true;
@@ -220,6 +267,32 @@ bool TFEdSite::OnKeyPress(GdkEventKey* event) {
     return true;
   }
   return false;
+}
+
+// The keys of a spreadsheet: F2 edits the cursor's cell, a typed character replaces its text,
+// Alt+Up and Alt+Down move the cursor's row.
+bool TFEdSite::EditingKey(GdkEventKey* event, unsigned modifiers) {
+  const int row = ts_.SelectedRow();
+  const int column = ts_.CursorColumn();
+  if (row < 1 || column < 0 || ts_.RowMode()) return false;
+  if (modifiers == GDK_MOD1_MASK && (event->keyval == GDK_KEY_Up || event->keyval == GDK_KEY_Down)) {
+    Guarded([&] {
+      const int moved = MoveEditorRow(history_, row, event->keyval == GDK_KEY_Up ? -1 : 1);
+      if (moved == row) return;
+      ListChanged();
+      ts_.SelectRow(moved, column);
+    });
+    return true;
+  }
+  if (event->keyval == GDK_KEY_F2 && modifiers == 0) return ts_.StartEditing(row, column);
+  const gunichar typed = gdk_keyval_to_unicode(event->keyval);
+  if ((modifiers & ~GDK_SHIFT_MASK) != 0 || typed < 0x21 || g_unichar_iscntrl(typed)) return false;
+  if (!ts_.StartEditing(row, column)) return false;
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(get_focus())) {
+    entry->set_text(Glib::ustring(1, typed));
+    entry->set_position(-1);
+  }
+  return true;
 }
 
 bool TFEdSite::OnEvent(GdkEvent* event) {

@@ -22,6 +22,7 @@
 #include "ui/grid_widget.h"
 #include "lists/keyword_list.h"
 #include "lists/site_editor_core.h"
+#include "lists/site_list.h"
 
 namespace orbeta {
 
@@ -86,6 +87,9 @@ class TFEdSite : public ModalDialog {
   void SaveCloseClick();
   // Closes the window after the question about unsaved edits (Quit, Alt+F4, the title bar).
   void QuitClick();
+  // Takes back the last edit (cells, paste, cut, rows, sort) or does it again.
+  void UndoClick();
+  void RedoClick();
   void CutClick();
   void CopyClick();
   void PasteClick();
@@ -98,6 +102,7 @@ class TFEdSite : public ModalDialog {
 
   GridWidget& Grid() { return ts_; }
   TFindDialog& FindDialog() { return findDlg_; }
+  // 0 the file's name, 1 a message or the current site's name, 2 the number of sites.
   std::string StatusText(int panel) const;
   Gtk::MenuBar& MenuBar() { return dbMenu_; }
   Gtk::Toolbar& ToolBar() { return toolBar_; }
@@ -125,14 +130,19 @@ class TFEdSite : public ModalDialog {
   void Paste(int col, int row);
   void ActOnCell(int column, int row);
   void ShowMatch(const std::optional<CellPos>& found);
+  bool AcceptCellText(int column, const std::string& text);
 
   void ShowGrid();
   void StyleCell(int column, int row, GridWidget::CellStyle& style) const;
   void ListChanged();
+  void SortOn(int column);
+  void UpdateCaption();
+  Gtk::Label& Panel(int panel);
   void SetStatus(int panel, const std::string& text);
   void ApplyColumnWidths();
   void SaveColumnWidths();
   bool OnKeyPress(GdkEventKey* event);
+  bool EditingKey(GdkEventKey* event, unsigned modifiers);
   bool OnEvent(GdkEvent* event);
 
   SiteEditorHooks hooks_;
@@ -141,7 +151,7 @@ class TFEdSite : public ModalDialog {
   Gtk::Toolbar toolBar_;
   GridWidget ts_;
   Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL};
-  Gtk::Label panel0_, panel1_;
+  Gtk::Label panel0_, panel1_, panel2_;  // the file, a message, the number of sites
   Glib::RefPtr<Gtk::AccelGroup> accels_;
   std::vector<std::pair<Gtk::MenuItem*, int>> menuTexts_;  // each item with its dictionary text
   std::vector<std::pair<Gtk::ToolButton*, int>> toolHints_;
@@ -151,6 +161,8 @@ class TFEdSite : public ModalDialog {
   FindOptions findOptions_;
   GridSearch running_;
   EditorSort sort_;
+  EditHistory history_{SiteList};
+  std::string editBefore_;                // the text of the cell being edited in place
   std::optional<CellPos> pendingCursor_;  // where ShowEditorAtSite puts the cursor
   std::vector<std::optional<int>> widths_;
   bool gridBuilt_ = false;

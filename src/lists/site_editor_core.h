@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "lists/cell_clipboard.h"
+#include "lists/edit_history.h"
 #include "lists/grid_table.h"
 
 namespace orbeta {
@@ -17,16 +20,27 @@ namespace orbeta {
 // sorts ascending. The direction is the site list's own, which the sort before a save uses.
 class EditorSort {
  public:
-  // Sorts the site list's data rows on `column` and gives the direction used.
-  SortDirection TitleClicked(int column);
+  // Sorts the site list's data rows on `column` through the history (one action) and gives
+  // the direction used.
+  SortDirection TitleClicked(EditHistory& history, int column);
+  // Where the row that stood at `row` before the last sort stands now.
+  int RowAfterSort(int row) const;
+  int Column() const { return lastColumn_; }
 
  private:
   int lastColumn_ = -1;
+  std::vector<int> lastOrder_;
 };
 
 // Sorts the data rows on `column` in `direction`; rows with equal cells are ordered by the
 // following columns, in the same direction, then keep their order. Whole rows move.
 void SortRowsOn(GridTable& table, int column, SortDirection direction);
+// The order of that sort, for PermuteRows from row 1.
+std::vector<int> SortOrderOn(const GridTable& table, int column, SortDirection direction);
+
+// The save sorts the list on its names: done first through the history, so that the rows it
+// moves can be moved back (the save's own sort then moves nothing).
+void SortForSave(EditHistory& history);
 
 // ---- Cells and rows ----
 
@@ -35,13 +49,34 @@ std::string FlippedOffered(std::string_view cell);
 
 // Gives a site row the icon number `number`: its text in the number column, and the icon
 // centred in the icon column for the numbers that have one (SiteIcon), none otherwise.
-void SetSiteIconNumber(GridTable& table, int row, int number);
+void SetSiteIconNumber(EditHistory& history, int row, int number);
 
 // Inserts an empty row at `currentRow`, which moves down; at row 1 when there is no current
 // data row. Gives the row inserted.
-int InsertEditorRow(GridTable& table, int currentRow);
+int InsertEditorRow(EditHistory& history, int currentRow);
 // Removes the data rows `top` to `bottom` (cut to the data rows); false when none was.
-bool DeleteEditorRows(GridTable& table, int top, int bottom);
+bool DeleteEditorRows(EditHistory& history, int top, int bottom);
+
+// Moves the data row `row` one place up (-1) or down (+1), through the history; gives the row
+// it stands at afterwards (the same row when it cannot move).
+int MoveEditorRow(EditHistory& history, int row, int step);
+
+// Empties the cells of `range` that the administrator may write (those a paste writes).
+void ClearEditorCells(EditHistory& history, const CellRange& range);
+
+// The editor's paste at (col, row): the TAB-separated parts of each line land on the shown
+// columns from `col` on, one line per row from `row` on; parts that land on a column the editor
+// keeps to itself (the icon, the types) are left out, and so are those past the last shown
+// column: the hidden codes and icon numbers are never written. Lines past the last row add
+// rows. One action; false, with nothing changed, when the rows would pass GridTable's limit.
+bool PasteEditorCells(EditHistory& history, int col, int row, std::string_view text);
+
+// What a typed cell text is worth in its column.
+enum class CellTextFault { None, LineBreak, TooLong };
+// Line breaks cannot stand in the name, domain and home page (one-line fields of the filter and
+// the sites grid); any text past 255 characters is too long to show or print whole.
+CellTextFault SiteCellFault(int column, std::string_view text);
+inline constexpr std::size_t kLongCellText = 255;
 
 // ---- Files ----
 
@@ -51,6 +86,9 @@ bool SiteFileUntitled();
 std::string FileNamePart(std::string_view path);
 // The editor's caption: dictionary text 437, " [", CurrentSiteFile, "]" (Windows-1252).
 std::string SiteEditorCaption();
+
+// The status bar's count of sites: dictionary text 966 with `count` for its "%d".
+std::string RowCountText(int count);
 
 // What a Save As writes, by the name's ending (case counts).
 enum class SaveAsKind { Html, Text, Lists };

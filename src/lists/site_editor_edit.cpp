@@ -15,6 +15,8 @@ using S = SiteRecord;
 
 constexpr int kDeleteRowsQuestion = 439;
 constexpr int kTextNotFound = 215;
+constexpr int kNoLineBreak = 963;
+constexpr int kLongText = 964;
 
 }  // namespace
 
@@ -48,7 +50,7 @@ void TFEdSite::CopyClick() { PutClipboard(CopyCells(SiteList, Selection())); }
 void TFEdSite::CutClick() {
   const CellRange range = Selection();
   PutClipboard(CopyCells(SiteList, range));
-  ClearCells(SiteList, range);
+  ClearEditorCells(history_, range);
   ListChanged();
 }
 
@@ -64,12 +66,42 @@ void TFEdSite::PasteAllClick() { Paste(0, 0); }
 void TFEdSite::Paste(int col, int row) {
   const std::optional<std::string> text = ClipboardText();
   if (!text || text->empty()) return;
-  if (!PasteGrowing(SiteList, col, row, *text)) {
-    ReportError("The text does not fit in the list: a list holds at most " + std::to_string(GridTable::kMaxCols) +
-                " columns and " + std::to_string(GridTable::kMaxRows) + " rows. Nothing was pasted.");
+  if (!PasteEditorCells(history_, col, row, *text)) {
+    ReportError("The text does not fit in the list: a list holds at most " + std::to_string(GridTable::kMaxRows) +
+                " rows. Nothing was pasted.");
     return;
   }
   ListChanged();
+}
+
+// ---- Undo ----
+
+void TFEdSite::UndoClick() {
+  if (!history_.Undo()) return;
+  ListChanged();
+}
+
+void TFEdSite::RedoClick() {
+  if (!history_.Redo()) return;
+  ListChanged();
+}
+
+// ---- Typed cells ----
+
+// A line break where the column cannot hold one is refused; a long text is kept with a word.
+bool TFEdSite::AcceptCellText(int column, const std::string& text) {
+  switch (SiteCellFault(column, text)) {
+    case CellTextFault::None:
+      return true;
+    case CellTextFault::LineBreak:
+      ReportError(Cp1252ToUtf8(Dictionary().GetText(S::Titles[column]) + ": " + Dictionary().GetText(kNoLineBreak)));
+      return false;
+    case CellTextFault::TooLong:
+      if (hooks_.inform)
+        hooks_.inform(Dictionary().GetText(S::Titles[column]) + ": " + Dictionary().GetText(kLongText));
+      return true;
+  }
+  return true;
 }
 
 // ---- Rows ----
@@ -78,14 +110,14 @@ void TFEdSite::DeleteRowClick() {
   const CellRange range = Selection();
   if (range.bottom < 1 || SiteList.RowCount() < 2) return;
   if (!hooks_.confirm || hooks_.confirm(Dictionary().GetText(kDeleteRowsQuestion), false) != EditorAnswer::Yes) return;
-  if (!DeleteEditorRows(SiteList, range.top, range.bottom)) return;
+  if (!DeleteEditorRows(history_, range.top, range.bottom)) return;
   ListChanged();
   if (SiteList.RowCount() > 1) ts_.SelectRow(std::min(range.top, SiteList.RowCount() - 1), std::max(range.left, 0));
 }
 
 void TFEdSite::InsertRowClick() {
   const int column = std::max(ts_.CursorColumn(), 0);
-  const int row = InsertEditorRow(SiteList, ts_.SelectedRow());
+  const int row = InsertEditorRow(history_, ts_.SelectedRow());
   ListChanged();
   ts_.SelectRow(row, column);
 }
@@ -101,11 +133,11 @@ void TFEdSite::ActOnCell(int column, int row) {
       const int current = CellNumber(SiteList.Cell(S::IconNumber, row));
       const int chosen = hooks_.chooseIcon(current);
       if (chosen == current) return;
-      SetSiteIconNumber(SiteList, row, chosen);
+      SetSiteIconNumber(history_, row, chosen);
       break;
     }
     case S::Offered:
-      SiteList.SetCell(S::Offered, row, FlippedOffered(SiteList.Cell(S::Offered, row)));
+      history_.SetCell(S::Offered, row, FlippedOffered(SiteList.Cell(S::Offered, row)));
       break;
     case S::Types: {
       if (!hooks_.pickKeywords) return;
@@ -113,10 +145,14 @@ void TFEdSite::ActOnCell(int column, int row) {
           hooks_.pickKeywords(std::string(SiteList.Cell(S::Codes, row)), std::string(SiteList.Cell(S::Types, row)));
       const bool codesChanged = picked && picked->codes != SiteList.Cell(S::Codes, row);
       if (picked) {
-        SiteList.SetCell(S::Codes, row, picked->codes);
-        SiteList.SetCell(S::Types, row, picked->types);
+        const EditHistory::Action action(history_);
+        history_.SetCell(S::Codes, row, picked->codes);
+        history_.SetCell(S::Types, row, picked->types);
       }
       if (KeywordNamesEdited) RefreshTypeTexts();
+      // The keyword editor may have rewritten type texts and dropped keywords from rows
+      // (in place: no row moved).
+      history_.Adopt();
       if (codesChanged) SiteListModified = true;
       ShowGrid();
       return;

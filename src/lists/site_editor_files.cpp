@@ -18,8 +18,9 @@ constexpr int kListSaved = 216;
 constexpr int kSaveQuestion = 438;
 constexpr int kWideRowsFound = 870;
 constexpr int kStrictRulesTip = 871;
+constexpr int kNotASiteList = 960;
 constexpr char kSiteListExt[] = "edn";
-constexpr char kOpenFilter[] = "Site lists (*.edn)|*.edn|All files (*.*)|*";
+constexpr char kOpenFilter[] = "Site lists (*.edn)|*.edn|Comma-separated text (*.txt)|*.txt|All files (*.*)|*";
 constexpr char kSaveFilter[] =
     "Site lists (*.edn)|*.edn|Web pages (*.htm, *.html)|*.htm;*.html|Text files (*.txt)|*.txt|All files|*";
 
@@ -36,6 +37,16 @@ void TFEdSite::OpenClick() {
         hooks_.chooseOpenFile({Dictionary().GetText(kOpenTitle), kOpenFilter, kSiteListExt, CurrentSiteFile});
     if (!chosen) return;
     const BusyCursor busy;
+    // A file that is not a site list is refused before anything changes: opening it would
+    // leave an empty list, which the kiosk would then use.
+    if (const auto fault = SiteListFileFault(*chosen)) {
+      ReportError(Cp1252ToUtf8(*chosen + ": " + Dictionary().GetText(kNotASiteList)) + "\n" + *fault);
+      return;
+    }
+    if (IsSiteListText(*chosen)) {
+      ImportSiteListText(*chosen);
+      return;
+    }
     CurrentSiteFile = *chosen;
     CurrentKeyFile = KeyFileOf(*chosen);
     // The list read is the file's: nothing is left to save, unless the file was missing and
@@ -58,15 +69,17 @@ void TFEdSite::ReplaceList(const std::function<void()>& replace) {
   try {
     replace();
   } catch (...) {
+    history_.Clear();
     AfterFileChange();
     throw;
   }
+  history_.Clear();
   AfterFileChange();
 }
 
 void TFEdSite::AfterFileChange() {
   ShowGrid();
-  set_title(Cp1252ToUtf8(SiteEditorCaption()));
+  UpdateCaption();
   SetStatus(0, FileNamePart(CurrentSiteFile));
 }
 
@@ -88,17 +101,21 @@ bool TFEdSite::SaveAsClick() {
   return WriteList([&] { SaveSiteListAs(path); }) && SaveAsKindOf(path) == SaveAsKind::Lists;
 }
 
-// Writes with the busy cursor; a failure is shown, and the list stays modified.
+// Writes with the busy cursor; a failure is shown, and the list stays modified. The save's sort
+// on the names goes through the history first, so that it can be undone like any sort.
 bool TFEdSite::WriteList(const std::function<void()>& write) {
   bool written = false;
   {
     const BusyCursor busy;
     try {
+      SortForSave(history_);
       write();
       written = true;
     } catch (...) {
       ReportError(CurrentExceptionText());
     }
+    // The save's own sort found the rows in order: none moved behind the history.
+    history_.Adopt();
   }
   // The save sorted the rows, also when it then failed.
   AfterFileChange();

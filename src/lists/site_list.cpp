@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <numeric>
 
 #include "app/settings.h"
 #include "language/dictionary.h"
+#include "lists/csv_text.h"
 #include "lists/grid_file.h"
 #include "lists/keyword_list.h"
 #include "lists/list_state.h"
@@ -276,23 +278,28 @@ std::u32string ListSortKey(std::string_view text) { return SortKey(text); }
 
 const std::string& ListCollationLocale() { return ListCollation().name; }
 
-void SortSiteList(int column) {
+std::vector<int> SiteListOrder(int column) {
   const int count = SiteList.RowCount() - 1;
-  if (count < 2) return;
+  std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
+  std::iota(order.begin(), order.end(), 0);
+  if (count < 2) return order;
   std::vector<std::u32string> keys;
   keys.reserve(static_cast<std::size_t>(count));
   for (int row = 1; row <= count; ++row) keys.push_back(SortKey(SiteList.Cell(column, row)));
   // A stable sort gives the order of the exchange sort that swaps neighbours only when the
   // first is greater: equal rows keep their order. It stays quick on long lists.
-  std::vector<int> order(static_cast<std::size_t>(count));
-  std::iota(order.begin(), order.end(), 0);
   const bool descending = SiteList.Direction() == SortDirection::Descending;
   std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
     const auto& first = keys[static_cast<std::size_t>(x)];
     const auto& second = keys[static_cast<std::size_t>(y)];
     return descending ? second < first : first < second;
   });
-  SiteList.PermuteRows(1, order);
+  return order;
+}
+
+void SortSiteList(int column) {
+  if (SiteList.RowCount() < 3) return;
+  SiteList.PermuteRows(1, SiteListOrder(column));
 }
 
 void SortSiteListForFilter() {
@@ -308,9 +315,27 @@ void SortSiteListForFilter() {
   sortedAt = SiteList.Revision();
 }
 
+namespace {
+
+// The file as it was before a save, beside it under "<name>.bak", so that a list saved with
+// a wrong edit can be taken back by hand. The copy is a help, not a part of the save: one that
+// cannot be written does not stop the save.
+void KeepBackup(const std::string& path) {
+  const std::optional<std::string> before = ReadWholeFile(path);
+  if (!before) return;
+  try {
+    ReplaceFileAtomically(path + ".bak", *before);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
 void SaveSiteList() {
   SortSiteList(S::Name);
-  WriteGridFile(SiteList, ResolveFileName(CurrentSiteFile));
+  const std::string path = ResolveFileName(CurrentSiteFile);
+  KeepBackup(path);
+  WriteGridFile(SiteList, path);
   if (SiteListModified) SitesChanged = true;
   SiteListModified = false;
 }
@@ -326,6 +351,7 @@ void SaveSiteListAs(const std::string& path) {
     return;
   }
   // Names change only once the list is on disk: a failed write leaves them as they were.
+  KeepBackup(path);
   WriteGridFile(SiteList, path);
   CurrentSiteFile = path;
   if (SiteListModified) SitesChanged = true;
@@ -361,12 +387,11 @@ void ExportSiteListHtml(const std::string& path) {
 
 void ExportSiteListText(const std::string& path) {
   std::string out;
+  std::vector<std::string_view> fields;
   for (int row = 0; row < SiteList.RowCount(); ++row) {
-    for (int col = 0; col < SiteList.ColCount(); ++col) {
-      if (col > 0) out += ',';
-      out += SiteList.Cell(col, row);
-    }
-    out += "\r\n";
+    fields.clear();
+    for (int col = 0; col < SiteList.ColCount(); ++col) fields.push_back(SiteList.Cell(col, row));
+    AppendCsvRecord(out, fields);
   }
   ReplaceFileAtomically(path, out);
 }

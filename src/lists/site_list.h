@@ -89,6 +89,8 @@ const std::string& ListCollationLocale();
 // Sorts the data rows on one column in the list's sort direction; rows with equal cells keep
 // their order; whole rows move, pictures included.
 void SortSiteList(int column);
+// The order that sort gives, for PermuteRows from row 1.
+std::vector<int> SiteListOrder(int column);
 
 // When the filter uses the list (neither "Security OFF" nor "Site Control OFF"), sorts it on the
 // home-page column, always ascending: the filter takes the first decisive row, so the rule rows
@@ -97,15 +99,17 @@ void SortSiteListForFilter();
 
 // Sorts on the name column and writes the list to CurrentSiteFile as a grid file (to the file
 // of that name in another case when one exists: names were written for a system that ignores
-// case). Sets SitesChanged when changes were pending and clears SiteListModified.
+// case). Sets SitesChanged when changes were pending and clears SiteListModified. The file
+// replaced is kept as "<file>.bak" (also by a list saved under another name).
 void SaveSiteList();
 // Sorts on the name column, then by the path's ending (case-sensitive): ".html" or ".htm"
 // exports HTML, ".txt" exports text; anything else saves the grid file there, makes it the
 // current site file and writes the keyword list beside it.
 void SaveSiteListAs(const std::string& path);
 
-// The exports, without sorting: an HTML table of every row and column, or one line per row of
-// the cell texts joined by ",". Written atomically; std::system_error on failure.
+// The exports, without sorting: an HTML table of every row and column, or comma-separated text
+// (csv_text.h) of every row and column, which Open reads back. Written atomically;
+// std::system_error on failure.
 void ExportSiteListHtml(const std::string& path);
 void ExportSiteListText(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "language/dictionary.h"
@@ -48,14 +49,16 @@ double DetailBandHeight(const ReportRow& row, const ReportFonts& fonts, const Te
 // Fills pages top to bottom, each band below the last, a page ending where its footer starts.
 class PageFiller {
  public:
-  PageFiller(ReportLayout& layout, double headerHeight, double footerHeight)
-      : layout_(layout), headerHeight_(headerHeight), footerHeight_(footerHeight) {}
+  PageFiller(ReportLayout& layout, double headerHeight, double footerHeight, double lineHeight)
+      : layout_(layout), headerHeight_(headerHeight), footerHeight_(footerHeight), lineHeight_(lineHeight) {}
 
   void Place(BandKind kind, double height, int row = -1) {
     if (layout_.pages.empty()) NewPage();
-    if (kind == BandKind::Detail && y_ + height > BodyBottom() && detailsOnPage_ > 0) NewPage();
-    if (kind == BandKind::Detail) ++detailsOnPage_;
-    const double placed = std::min(height, BodyBottom() - y_);  // a band too high for any page is cut
+    if (kind == BandKind::Detail) {
+      PlaceDetail(height, row);
+      return;
+    }
+    const double placed = std::min(height, BodyBottom() - y_);
     layout_.pages.back().bands.push_back({kind, y_, placed, row});
     y_ += placed;
   }
@@ -73,12 +76,39 @@ class PageFiller {
   }
 
  private:
+  // A detail that does not fit under the details before it starts a page; one higher than a
+  // page goes on over the next pages in pieces of whole text lines.
+  void PlaceDetail(double height, int row) {
+    if (y_ + height > BodyBottom() && detailsOnPage_ > 0) NewPage();
+    ++detailsOnPage_;
+    const double text = height - 2 * kCellPaddingY;
+    double offset = 0;
+    for (;;) {
+      const double room = BodyBottom() - y_;
+      const double rest = text - offset;
+      const double lines = std::max(1.0, std::floor((room - 2 * kCellPaddingY) / lineHeight_ + 1e-9));
+      const double piece = std::min(lines * lineHeight_, rest);
+      // The rest fits, or cannot be cut into lines: it goes here, cut at the footer.
+      if (rest + 2 * kCellPaddingY <= room + 1e-9 || !(piece > 0)) {
+        const double placed = std::min(rest + 2 * kCellPaddingY, room);
+        layout_.pages.back().bands.push_back({BandKind::Detail, y_, placed, row, offset});
+        y_ += placed;
+        return;
+      }
+      layout_.pages.back().bands.push_back({BandKind::Detail, y_, piece + 2 * kCellPaddingY, row, offset});
+      offset += piece;
+      NewPage();
+      ++detailsOnPage_;
+    }
+  }
+
   double BodyBottom() const { return layout_.page.height - layout_.page.margin - footerHeight_; }
   void CloseFooter() { layout_.pages.back().bands.push_back({BandKind::Footer, BodyBottom(), footerHeight_, -1}); }
 
   ReportLayout& layout_;
   double headerHeight_;
   double footerHeight_;
+  double lineHeight_;
   double y_ = 0;
   int detailsOnPage_ = 0;
 };
@@ -127,7 +157,7 @@ ReportLayout LayOutReport(const ReportContent& content, const TextMeasure& measu
   const ReportFonts fonts(content.fontFamily);
   const double headerHeight = LineHeight(measure, fonts.header) + 2 * kCellPaddingY;
   const double footerHeight = LineHeight(measure, fonts.footer) + 2 * kCellPaddingY;
-  PageFiller filler(layout, headerHeight, footerHeight);
+  PageFiller filler(layout, headerHeight, footerHeight, LineHeight(measure, fonts.detail));
   filler.Place(BandKind::Title, TitleBandHeight(content, fonts, measure));
   filler.Place(BandKind::ColumnHeader, headerHeight);
   for (int row = 0; row < static_cast<int>(content.rows.size()); ++row)

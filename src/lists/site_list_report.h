@@ -3,8 +3,9 @@
 //
 // Bands from the top of a page: the title band (page 1 only), the column header (every page),
 // one detail band per data row, and the page footer at the foot of every page. A detail band
-// grows with its wrapped types and note; a band that fits on no page at all stands alone on a
-// page, cut at the footer. A list without data rows gives no page.
+// grows with its wrapped types and note; a band that fits on no page at all starts a page and
+// goes on over the next ones, cut between lines of its text. A list without data rows gives no
+// page.
 #pragma once
 
 #include <array>
@@ -84,6 +85,9 @@ struct PlacedBand {
   double top = 0;
   double height = 0;
   int row = -1;  // a detail's index into ReportContent::rows
+  // A detail continued from the page before: the height of its text printed there already,
+  // which this piece leaves out at its top.
+  double offset = 0;
 };
 
 struct ReportPage {

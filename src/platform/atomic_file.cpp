@@ -25,6 +25,19 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
   }
 }
 
+// A file that exists must be one its writer may change: one the system refuses to open for
+// writing, or one that nobody may write (its write bits all off, which the superuser's access
+// check would pass over), is refused like a failed write, before anything is made beside it.
+void CheckWritable(const std::string& path) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) != 0) return;
+  if (::access(path.c_str(), W_OK) != 0) Fail("cannot write", path);
+  if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    errno = EACCES;
+    Fail("cannot write", path);
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -37,6 +50,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes, FileAccess access) {
+  CheckWritable(path);
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());  // made 0600: nobody else reads it while it is written
   if (fd < 0) Fail("cannot create a temporary file beside", path);

@@ -17,7 +17,8 @@ enum class FileAccess {
 };
 
 // Writes the bytes to a temporary file beside `path`, flushes it to disk and renames it over
-// `path`, with the permissions `access` says. Throws std::system_error naming the file.
+// `path`, with the permissions `access` says. Throws std::system_error naming the file, and
+// before writing anything when `path` exists but may not be written (read-only).
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            FileAccess access = FileAccess::KeepOrDefault);
 

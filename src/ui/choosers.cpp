@@ -69,8 +69,25 @@ ChooserHooks& Choosers() {
   return hooks;
 }
 
+namespace {
+
+// The file printer writes into the user's documents (home when there is no such folder),
+// never into the folder the program was started from.
+Glib::RefPtr<Gtk::PrintSettings> NewPrintSettings() {
+  auto settings = Gtk::PrintSettings::create();
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  const std::string folder = documents && *documents ? documents : g_get_home_dir();
+  g_autofree char* folderUri = g_filename_to_uri(folder.c_str(), nullptr, nullptr);
+  g_autofree char* fileUri = g_filename_to_uri((folder + "/" + kPrintFileName).c_str(), nullptr, nullptr);
+  if (folderUri) settings->set(GTK_PRINT_SETTINGS_OUTPUT_DIR, folderUri);
+  if (fileUri) settings->set(GTK_PRINT_SETTINGS_OUTPUT_URI, fileUri);
+  return settings;
+}
+
+}  // namespace
+
 Glib::RefPtr<Gtk::PrintSettings>& CurrentPrintSettings() {
-  static Glib::RefPtr<Gtk::PrintSettings> settings = Gtk::PrintSettings::create();
+  static Glib::RefPtr<Gtk::PrintSettings> settings = NewPrintSettings();
   return settings;
 }
 

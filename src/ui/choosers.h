@@ -37,7 +37,9 @@ struct ChooserHooks {
 // The hooks the functions above run; tests replace members. An empty member chooses nothing.
 ChooserHooks& Choosers();
 
-// The print settings of the process, as the printer set-up left them.
+// The print settings of the process, as the printer set-up left them. At first the file
+// printer writes kPrintFileName in the user's documents folder (home without one).
+inline constexpr const char* kPrintFileName = "orbeta-sites.pdf";
 Glib::RefPtr<Gtk::PrintSettings>& CurrentPrintSettings();
 
 // The file that every print of the program goes to instead of a printer, as a PDF document:

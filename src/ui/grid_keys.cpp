@@ -96,6 +96,7 @@ bool GridWidget::InsertRowAtCursor() {
 bool GridWidget::DeleteCursorRow() {
   const int row = SelectedRow();
   if (!table_ || !allRows_ || row < 1 || table_->RowCount() < 3) return false;
+  if (rowHooks_.mayRemove && !rowHooks_.mayRemove(row)) return false;
   const int column = std::max(CursorColumn(), 0);
   if (rowHooks_.remove) {
     rowHooks_.remove(row);

@@ -126,9 +126,24 @@ bool GridWidget::MoveToNeighbourCell(bool forward) {
   }
   Gtk::TreeModel::Path next;
   next.push_back(position);
-  view_.set_cursor(next, *ViewColumn(column), false);
-  view_.scroll_to_cell(next, *ViewColumn(column));
+  PlaceCursor(next, column);
   return true;
+}
+
+// The view tells of a new cursor before it has taken the new column: the range starts again
+// at the cell the cursor now stands on, which is then brought into sight.
+void GridWidget::PlaceCursor(const Gtk::TreeModel::Path& path, int column) {
+  view_.set_cursor(path, *ViewColumn(column), false);
+  if (rangeSelection_ && !keepAnchor_) {
+    anchorRow_ = RowAt(path);
+    anchorColumn_ = column;
+    view_.queue_draw();
+  }
+  if (ColumnShown(column)) {
+    view_.scroll_to_cell(path, *ViewColumn(column));
+  } else {
+    view_.scroll_to_row(path);
+  }
 }
 
 }  // namespace orbeta

@@ -426,8 +426,7 @@ int GridWidget::CursorColumn() const {
 bool GridWidget::SelectRow(int row, int column) {
   const Gtk::TreeModel::Path path = PathOf(row);
   if (path.empty() || column < 0 || column >= ColumnCount()) return false;
-  view_.set_cursor(path, *ViewColumn(column), false);
-  view_.scroll_to_row(path);
+  PlaceCursor(path, column);
   return true;
 }
 
@@ -454,6 +453,7 @@ void GridWidget::OnEdited(const Glib::ustring& path, const Glib::ustring& text, 
     cellRefused_.emit(column, row);
     return;
   }
+  if (editCheck_ && !editCheck_(column, row, stored)) return;
   table_->SetCell(tableColumn, row, stored);
   iter->set_value(cellColumns_[static_cast<std::size_t>(column)]->text,
                   Glib::ustring(Cp1252ToUtf8(table_->Cell(tableColumn, row))));

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lists/cell_clipboard.h"
@@ -79,6 +80,10 @@ class GridWidget : public Gtk::ScrolledWindow {
   // Height of every row in pixels; -1 lets the contents decide.
   void SetRowHeight(int height);
   void SetEditable(int column, bool editable);
+  // Asked before an in-place edit is written: (column, row, Windows-1252 text); false leaves the
+  // cell as it was. None set: every edit is written.
+  using EditCheck = std::function<bool(int column, int row, const std::string& text)>;
+  void SetEditCheck(EditCheck check) { editCheck_ = std::move(check); }
   // The column that typing searches (first row whose text begins with the typed text, case
   // ignored); -1 turns the search off.
   void SetSearchColumn(int column);
@@ -109,6 +114,8 @@ class GridWidget : public Gtk::ScrolledWindow {
   struct RowHooks {
     std::function<void(int row)> insert;
     std::function<void(int row)> remove;
+    // Asked before the Delete key removes a row; false keeps it. Empty: always removed.
+    std::function<bool(int row)> mayRemove;
   };
   void SetRowHooks(RowHooks hooks) { rowHooks_ = std::move(hooks); }
   // What the keys do, for menus and tests; each gives whether the table changed. A paste takes
@@ -200,6 +207,7 @@ class GridWidget : public Gtk::ScrolledWindow {
   bool OnButtonPress(GdkEventButton* event);
   void MoveCursorKeepingAnchor(const Gtk::TreeModel::Path& path, Gtk::TreeViewColumn* viewColumn);
   bool MoveToNeighbourCell(bool forward);
+  void PlaceCursor(const Gtk::TreeModel::Path& path, int column);
   bool OnMotion(GdkEventMotion* event);
   bool OnLeave(GdkEventCrossing* event);
   bool OnQueryTooltip(int x, int y, bool keyboard, const Glib::RefPtr<Gtk::Tooltip>& tooltip);
@@ -229,6 +237,7 @@ class GridWidget : public Gtk::ScrolledWindow {
   int searchColumn_ = -1;
   int hoveredRow_ = -1;
   CellStyler styler_;
+  EditCheck editCheck_;
   EditKeys editKeys_;
   bool rangeSelection_ = false;
   bool rowMode_ = false;

@@ -39,8 +39,12 @@ TEST(GridFindTest, VisitsColumnByColumnUnderEachOption) {
       {"museum", 0, {{0, 1}, {0, 4}, {1, 2}}},
       {"museum", 1, {{0, 4}}},
       {"art", 0, {{0, 1}, {0, 2}, {1, 3}}},
-      {"art", 2, {{0, 2}, {1, 3}}},
+      // Whole words: "Art" in "Museum of Art" is one, "muse" in "museum" is not.
+      {"art", 2, {{0, 1}, {0, 2}, {1, 3}}},
       {"art", 3, {{0, 2}}},
+      {"of art", 2, {{0, 1}}},
+      {"muse", 2, {}},
+      {"history", 2, {{1, 2}}},
       {"*MUSEUM", 4, {{0, 4}, {1, 2}}},
       {"?rt", 4, {{0, 2}, {1, 3}}},
       {"?rt", 5, {{0, 2}}},
@@ -52,6 +56,15 @@ TEST(GridFindTest, VisitsColumnByColumnUnderEachOption) {
     EXPECT_EQ(AllMatches(GridSearch(c.text, FindOptions::FromBits(c.options)), table), c.expected)
         << c.text << " options " << c.options;
   }
+}
+
+TEST(GridFindTest, WholeWordsEndAtAnythingButLettersAndDigits) {
+  const FindOptions words{false, true, false};
+  const std::vector<std::pair<std::string, bool>> cells = {
+      {"zoo", true},      {"the zoo.", true}, {"zoo-park", true}, {"zoos", false},    {"zoo2", false},
+      {"\xe9zoo", false}, {"zoo\xe9", false}, {"zoo\xd7", true},  {"zoos zoo", true}, {"", false},
+  };
+  for (const auto& [cell, matches] : cells) EXPECT_EQ(CellMatches(cell, "zoo", words), matches) << cell;
 }
 
 TEST(GridFindTest, FindNextPastTheLastMatchKeepsIt) {

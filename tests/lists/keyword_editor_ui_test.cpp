@@ -252,6 +252,43 @@ TEST_F(KeywordEditorTest, AFailedWriteIsReportedAndTheEditorStaysOpen) {
   EXPECT_EQ(KeywordList.Cell(K::Hidden, 1), "0");
 }
 
+// A keyword that sites use goes only after a Yes to a question that says how many sites use
+// it, by the button and by the Delete key's action alike; an unused one goes without a question.
+TEST_F(KeywordEditorTest, DeletingAKeywordThatSitesUseAsksHowMany) {
+  for (const char* codes : {"a1B", "zz9a1B", "Zo0"}) AddSite("Site", "site.example", "http://site.example/", codes);
+  std::vector<std::string> boxes;
+  ModalResult answer = ModalResult::No;
+  test::AnswerMessageBoxes([&](const std::string&, const std::string& text) {
+    boxes.push_back(text);
+    return answer;
+  });
+  std::string codes;
+  std::string types;
+  Pick(codes, types, [&](TFGetKey& editor) {
+    GridWidget& ks = editor.KS();
+    ASSERT_TRUE(ks.SelectRow(1, K::Word));
+    editor.BtDelRow().clicked();
+    EXPECT_EQ(KeywordList.Cell(K::Word, 1), "Museums");
+    // What the grid's Delete key does.
+    ASSERT_TRUE(ks.SelectRow(1, K::Word));
+    EXPECT_FALSE(ks.DeleteCursorRow());
+    EXPECT_EQ(KeywordList.Cell(K::Word, 1), "Museums");
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>(2, "This keyword is used by 2 site(s), which will lose it. Delete it?")));
+    answer = ModalResult::Yes;
+    EXPECT_TRUE(ks.DeleteCursorRow());
+    EXPECT_EQ(KeywordList.Cell(K::Word, 1), "Maps");
+    boxes.clear();
+    KeywordList.SetCell(K::Code, 1, "unu");  // a keyword no site uses
+    ASSERT_TRUE(ks.SelectRow(1, K::Word));
+    editor.BtDelRow().clicked();
+    EXPECT_EQ(KeywordList.Cell(K::Word, 1), "Zoos");
+    EXPECT_TRUE(boxes.empty());
+    editor.BtnCancel().clicked();
+  });
+  test::ResetMessageBoxAnswers();
+}
+
 // The real icon chooser: items from the blank icon on, a double click chooses.
 class IconChooserTest : public KeywordEditorTest {
  protected:

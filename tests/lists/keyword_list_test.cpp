@@ -19,6 +19,24 @@ using K = KeywordRecord;
 
 class KeywordListTest : public test::ListsTest {};
 
+// Sites count once each, by whole 3-character codes only; the question names their number.
+TEST_F(KeywordListTest, DeletingAKeywordThatSitesUseAsksWithTheirNumber) {
+  if (Dictionary().IndexOfNumber(965) == 0) Dictionary().AddEntry(965, {"Used by %d sites. Delete?"});
+  const int town = AddKeyword("Town", "TWN");
+  const int unused = AddKeyword("Unused", "UNU");
+  AddSite("Hall", "hall", "http://hall/", "TWN");
+  AddSite("Park", "park", "http://park/", "ABCTWNTWN");
+  AddSite("Pool", "pool", "http://pool/", "ATWNxx");  // "TWN" across two codes: not this one
+  AddSite("Zoo", "zoo", "http://zoo/", "ABCUNU");
+  EXPECT_EQ(SitesUsingKeyword("TWN"), 2);
+  EXPECT_EQ(SitesUsingKeyword(""), 0);
+  EXPECT_EQ(KeywordDeletionQuestion(town), "Used by 2 sites. Delete?");
+  EXPECT_EQ(SitesUsingKeyword("UNU"), 1);
+  SiteList.SetCell(SiteRecord::Codes, 4, "");
+  EXPECT_EQ(KeywordDeletionQuestion(unused), "");
+  EXPECT_EQ(KeywordDeletionQuestion(0), "");
+}
+
 TEST_F(KeywordListTest, CodesTurnIntoTheWordsOfTheirFirstRows) {
   AddKeyword("Museums", "a1B");
   AddKeyword("Maps", "zz9");

@@ -101,6 +101,72 @@ TEST_F(ListLoadingTest, IconsShowWhenGridPictosAreOn) {
   }
 }
 
+// What Open refuses before it changes anything: files that do not read as a site list, or whose
+// keyword file does not read.
+TEST_F(ListLoadingTest, FilesThatAreNotSiteListsAreNamedWithTheirFault) {
+  WriteFile("good.edn", SiteFile("Zoo"));
+  WriteFile("good.key", KeyFile("Town"));
+  WriteFile("alone.edn", SiteFile("Zoo"));
+  WriteFile("notes.edn", "Dear visitor,\r\nwelcome.\r\n");
+  WriteFile("empty.edn", "");
+  WriteFile("headless.edn", "\r\n1,1,Zoo\r\n");
+  WriteFile("wide.edn", "12,2\r\n11,1,x\r\n");
+  WriteFile("badkey.edn", SiteFile("Zoo"));
+  WriteFile("badkey.key", "rubbish");
+  WriteFile("list.key", KeyFile("Town"));
+  WriteFile("good.txt", "Icon,Name\r\n,\"Zoo, the\"\r\n");
+  WriteFile("open.txt", "Icon,Name\r\n,\"Zoo\r\n");
+  WriteFile("wide.txt", "a,b,c,d,e,f,g,h,i,j\r\n");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"good.edn", ""},
+      {"alone.edn", ""},
+      {"good.txt", ""},
+      {"missing.edn", "missing.edn not found"},
+      {"notes.edn", "notes.edn, line 1"},
+      {"empty.edn", "empty.edn not found or empty"},
+      {"headless.edn", "headless.edn has no"},
+      {"wide.edn", "wide.edn has 12 columns"},
+      {"badkey.edn", "badkey.key, line 1"},
+      {"list.key", "a keyword file"},
+      {"open.txt", "open.txt, line 2: a quote is never closed"},
+      {"wide.txt", "wide.txt, row 1: 10 fields"},
+  };
+  for (const auto& [file, fault] : cases) {
+    const std::optional<std::string> found = SiteListFileFault(file);
+    if (fault.empty()) {
+      EXPECT_EQ(found, std::nullopt) << file;
+    } else {
+      ASSERT_TRUE(found.has_value()) << file;
+      EXPECT_NE(found->find(fault), std::string::npos) << file << ": " << *found;
+    }
+  }
+}
+
+// The text export reads back through Open's import: the same cells, line breaks, commas and
+// quotes included; the list then has no file of its own.
+TEST_F(ListLoadingTest, TheTextExportReadsBack) {
+  WriteSiteListTitles();
+  for (const std::string name : {"Zoo, the", "Kids \"Co\"", " Park "}) {
+    const int row = SiteList.AppendRow();
+    SiteList.SetCell(S::Name, row, name);
+    SiteList.SetCell(S::Offered, row, " ");
+    SiteList.SetCell(S::Domain, row, "x.example");
+    SiteList.SetCell(S::Note, row, "line one\r\nline two");
+    SiteList.SetCell(S::Codes, row, "a1B");
+    SiteList.SetCell(S::IconNumber, row, "7");
+  }
+  const std::string before = FormatGridFile(SiteList);
+  ExportSiteListText("list.txt");
+  CurrentSiteFile = "kept.edn";
+  SiteList = NewSiteListTable();
+  ASSERT_EQ(SiteListFileFault("list.txt"), std::nullopt);
+  ImportSiteListText("list.txt");
+  EXPECT_EQ(FormatGridFile(SiteList), before);
+  EXPECT_EQ(SiteList.ColWidth(S::Codes), 0);
+  EXPECT_EQ(CurrentSiteFile, "Untitled.edn");
+  EXPECT_TRUE(SiteListModified);
+}
+
 TEST_F(ListLoadingTest, ADamagedSiteFileKeepsTheRowsBeforeAndShowsNothing) {
   std::vector<bool> cursor;
   SetBusyCursorHook([&cursor](bool busy) { cursor.push_back(busy); });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "ui/error_report.h"
 #include "lists/grid_file.h"
 #include "lists/lists_fixture.h"
 #include "support/fake_admin_host.h"
@@ -46,10 +47,11 @@ class SiteEditorUiTest : public test::ListsTest {
     // The program's own boxes, answered by their buttons; the file dialogs through their hooks.
     test::AnswerMessageBoxes([this](const std::string& title, const std::string& text) {
       boxes_.push_back(title + ": " + text);
-      if (title == "Information") return ModalResult::OK;
+      if (title == "Information" || title == "Error") return ModalResult::OK;
       return text.find("replace") != std::string::npos ? replace_ : answer_;
     });
     Choosers().saveFile = [this](const FileChoice&) { return saveAs_; };
+    CurrentKeyFile = dir.File("sites.key");
     editor_ = std::make_unique<TFEdSite>(owner_, DefaultSiteEditorHooks(host_));
   }
   void TearDown() override {
@@ -241,6 +243,7 @@ TEST_F(SiteEditorUiTest, CellRangesTabAndTheOfferedCell) {
     EXPECT_FALSE(editor_->Grid().RowMode());
     Keys("Tab Tab");
     EXPECT_EQ(Cursor(), (CellPos{S::Types, 1}));
+    EXPECT_EQ(editor_->Grid().SelectedRange(), (CellRange{S::Types, 1, S::Types, 1}));
     Keys("shift+Tab");
     EXPECT_EQ(Cursor(), (CellPos{S::Offered, 1}));
     ASSERT_EQ(SiteList.Cell(S::Offered, 1), ">");
@@ -255,17 +258,111 @@ TEST_F(SiteEditorUiTest, CellRangesTabAndTheOfferedCell) {
   });
 }
 
-TEST_F(SiteEditorUiTest, PasteOfTwelvePartsWidensTheSavedList) {
+// A paste of many parts never reaches the hidden codes and icon numbers nor widens the list;
+// a cut after Tab empties the one cell the cursor is on. Ctrl+Z takes each back, Ctrl+Y does it
+// again, a save in between included.
+TEST_F(SiteEditorUiTest, PasteAndCutKeepTheHiddenColumnsAndUndo) {
+  const int row = 1;
+  SiteList.SetCell(S::Codes, row, "TWN");
+  SiteList.SetCell(S::IconNumber, row, "7");
+  const std::string before = FormatGridFile(SiteList);
   ShowAnd([&] {
     std::string line = "Planetarium";
     for (int part = 1; part < 12; ++part) line += "\tp" + std::to_string(part);
     Gtk::Clipboard::get()->set_text(line);
-    editor_->Grid().SelectRow(SiteList.RowCount() - 1, 0);
+    editor_->Grid().SelectRow(row, S::Name);
     editor_->PasteClick();
+    EXPECT_EQ(SiteList.Cell(S::Name, row), "Planetarium");
+    EXPECT_EQ(SiteList.Cell(S::Note, row), "p5");
     editor_->SaveClick();
+    const std::string written = ReadFile(CurrentSiteFile);
+    EXPECT_EQ(written.substr(0, written.find("\r\n")), "9,5");
+    EXPECT_NE(written.find(",TWN\r\n"), std::string::npos);
+
+    ClickCell(2, S::Domain);
+    Keys("Tab ctrl+x");
+    EXPECT_EQ(SiteList.Cell(S::HomePage, 2), "");
+    EXPECT_NE(SiteList.Cell(S::Domain, 2), "");
+    Keys("ctrl+z");
+    EXPECT_NE(SiteList.Cell(S::HomePage, 2), "");
+    Keys("ctrl+y");
+    EXPECT_EQ(SiteList.Cell(S::HomePage, 2), "");
+    Keys("ctrl+z ctrl+z ctrl+z");  // the cut, the save's sort, the paste
+    EXPECT_EQ(FormatGridFile(SiteList), before);
+    EXPECT_TRUE(SiteListModified);
+    SiteListModified = false;
   });
-  const std::string written = ReadFile(CurrentSiteFile);
-  EXPECT_EQ(written.substr(0, written.find("\r\n")), "12," + std::to_string(SiteList.RowCount()));
+}
+
+// Open on a file that is not a site list names it and keeps the list in use, its file and the
+// keyword file; nothing is written beside the file.
+TEST_F(SiteEditorUiTest, AWrongOpenKeepsTheListInUse) {
+  SetErrorBoxParent(&owner_);
+  const std::string before = FormatGridFile(SiteList);
+  const std::string siteFile = CurrentSiteFile;
+  const std::string keyFile = CurrentKeyFile;
+  test::WriteFile(dir.File("letter.edn"), "Dear visitor,\r\nwelcome.\r\n");
+  Choosers().openFile = [this](const FileChoice&) { return dir.File("letter.edn"); };
+  const SiteEditorResult result = ShowAnd([&] {
+    editor_->OpenClick();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes_.empty(); }));
+    EXPECT_TRUE(boxes_[0].starts_with("Error: " + dir.File("letter.edn") + ": This file is not a site list"))
+        << boxes_[0];
+    EXPECT_EQ(editor_->get_title(), "Site list editor [" + siteFile + "]");
+  });
+  SetErrorBoxParent(nullptr);
+  EXPECT_EQ(FormatGridFile(SiteList), before);
+  EXPECT_EQ(CurrentSiteFile, siteFile);
+  EXPECT_EQ(CurrentKeyFile, keyFile);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("letter.key")));
+  EXPECT_FALSE(result.rowsChanged);
+}
+
+// A line break typed into a one-line column is refused with the column's name; a long text is
+// kept with a word.
+TEST_F(SiteEditorUiTest, TypedLineBreaksAreRefusedAndLongTextsWarned) {
+  SetErrorBoxParent(&owner_);
+  ShowAnd([&] {
+    Rename(1, "Zoo\nPark");
+    ASSERT_TRUE(PumpUntil([&] { return !boxes_.empty(); }));
+    EXPECT_EQ(boxes_[0], "Error: Site name: this column cannot hold a line break; the cell is left as it was.");
+    EXPECT_EQ(SiteList.Cell(S::Name, 1), "Aquarium");
+    boxes_.clear();
+    const std::string longName(300, 'z');
+    Rename(1, longName);
+    EXPECT_EQ(SiteList.Cell(S::Name, 1), longName);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Information: Site name: this text is longer than 255 characters: it "
+                                               "will not be shown or printed whole."});
+    SiteListModified = false;
+  });
+  SetErrorBoxParent(nullptr);
+}
+
+// What a spreadsheet user expects: the number of sites, Alt+Up moving a row, a "*" in the
+// caption while modified, typing into a cell to replace its text, and a sort that shows its
+// arrow, keeps the cursor on its record and is no edit.
+TEST_F(SiteEditorUiTest, SpreadsheetKeysSortArrowAndCaption) {
+  ShowAnd([&] {
+    EXPECT_EQ(editor_->StatusText(2), "4 site(s)");
+    EXPECT_FALSE(editor_->get_title().raw().ends_with(" *"));
+    ClickCell(3, S::Name);
+    Keys("alt+Up");
+    EXPECT_TRUE(PumpUntil([] { return SiteList.Cell(S::Name, 2) == "Library"; }));
+    EXPECT_EQ(Cursor(), (CellPos{S::Name, 2}));
+    EXPECT_TRUE(editor_->get_title().raw().ends_with(" *"));
+    ClickCell(1, S::Note);
+    Keys("x y Return");
+    EXPECT_TRUE(PumpUntil([] { return SiteList.Cell(S::Note, 1) == "xy"; }));
+
+    SiteListModified = false;
+    ClickCell(2, S::Name);
+    editor_->Grid().signal_title_clicked().emit(S::Domain);
+    EXPECT_EQ(SiteList.Cell(S::Name, 3), "Library");
+    EXPECT_EQ(Cursor(), (CellPos{S::Name, 3}));
+    EXPECT_TRUE(editor_->Grid().View().get_column(S::Domain)->get_sort_indicator());
+    EXPECT_FALSE(editor_->Grid().View().get_column(S::Name)->get_sort_indicator());
+    EXPECT_FALSE(SiteListModified);
+  });
 }
 
 TEST_F(SiteEditorUiTest, SaveAsAddsTheExtensionAndWritesTheKeywordFileBeside) {

@@ -58,7 +58,8 @@ std::vector<int> CheckedRowsPerPage(const ReportLayout& layout) {
     int rows = 0;
     for (; at + 1 < bands.size(); ++at, ++rows) {
       EXPECT_EQ(bands[at].kind, BandKind::Detail);
-      EXPECT_EQ(bands[at].row, nextRow++);
+      // A piece that continues a row is that row again.
+      EXPECT_EQ(bands[at].row, bands[at].offset > 0 ? nextRow - 1 : nextRow++);
       EXPECT_NEAR(bands[at].top, bands[at - 1].top + bands[at - 1].height, 1e-9);
       EXPECT_LE(bands[at].top + bands[at].height, kBodyBottom + 1e-9);
     }
@@ -103,13 +104,24 @@ TEST(SiteListReportLayout, TheTypesAndTheNoteWrapAndTheBandTakesTheLongest) {
   }
 }
 
-TEST(SiteListReportLayout, ABandHigherThanAPageStandsAloneAndIsCut) {
+// A note higher than a page starts a page and goes on over the next ones, cut between lines:
+// each piece starts where the one before stopped, and together they print the whole note.
+TEST(SiteListReportLayout, ABandHigherThanAPageGoesOnOverTheNextPages) {
   ReportContent content = Content(3);
-  content.rows[1].fields[kFieldNote] = std::string(2000, 'n');
+  content.rows[1].fields[kFieldNote] = std::string(4000, 'n');  // 88 lines of 45.5 characters
   const ReportLayout layout = LayOutReport(content, FixedMeasure());
-  EXPECT_EQ(CheckedRowsPerPage(layout), (std::vector<int>{1, 1, 1}));
-  const PlacedBand& cut = layout.pages.at(1).bands.at(1);
-  EXPECT_NEAR(cut.top + cut.height, kBodyBottom, 1e-9);
+  EXPECT_EQ(CheckedRowsPerPage(layout), (std::vector<int>{1, 1, 1, 2}));
+  double printed = 0;
+  for (const ReportPage& page : layout.pages) {
+    for (const PlacedBand& band : page.bands) {
+      if (band.kind != BandKind::Detail || band.row != 1) continue;
+      EXPECT_NEAR(band.offset, printed, 1e-9);
+      const double lines = (band.height - kPadding) / kDetailLine;
+      EXPECT_NEAR(lines, std::round(lines), 1e-9);
+      printed += band.height - kPadding;
+    }
+  }
+  EXPECT_NEAR(printed, 88 * kDetailLine, 1e-9);
 }
 
 TEST(SiteListReportLayout, NoDataRowGivesNoPage) {

@@ -274,9 +274,14 @@ TEST_F(SiteListTest, SavingSortsByNameAndWritesTheCurrentFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("MUSEUM.EDN")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("MUSEUM.key")));
 
+  // The file each save replaced is kept beside it.
+  EXPECT_EQ(ReadFile(dir.File("Museum.edn.bak")), "");
+  const std::string firstSave = ReadFile(dir.File("Museum.edn"));
+  SiteList.SetCell(S::Name, 2, "Zoo park");
   SitesChanged = false;
   SaveSiteList();
   EXPECT_FALSE(SitesChanged);  // nothing was pending
+  EXPECT_EQ(ReadFile(dir.File("Museum.edn.bak")), firstSave);
 }
 
 TEST_F(SiteListTest, SaveAsExportsOrSavesByTheEndOfTheName) {
@@ -318,10 +323,14 @@ TEST_F(SiteListTest, ExportsShowEveryRowAndColumn) {
   AddSite("Kids & Co", "kids.example", "<http://kids.example", "a1B", false);
   SiteList.SetCell(S::Note, 1, "open\r\nlate");
 
+  // Comma-separated text as spreadsheets read it: a cell with a line break, a comma, a quote or
+  // outer blanks is quoted.
+  SiteList.SetCell(S::Types, 1, "Kids, \"young\"");
   ExportSiteListText(dir.File("list.txt"));
   EXPECT_EQ(ReadFile(dir.File("list.txt")),
             "Icon,Name,Menu,Types,Domain,Home,Info,Codes,Picture\r\n"
-            ",Kids & Co, ,,kids.example,<http://kids.example,open\r\nlate,a1B,\r\n");
+            ",Kids & Co,\" \",\"Kids, \"\"young\"\"\",kids.example,<http://kids.example,\"open\r\nlate\",a1B,\r\n");
+  SiteList.SetCell(S::Types, 1, "");
 
   ExportSiteListHtml(dir.File("list.html"));
   const std::string html = ReadFile(dir.File("list.html"));

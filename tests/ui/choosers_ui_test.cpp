@@ -61,3 +61,20 @@ TEST_F(ChoosersTest, AnExistingFileIsReplacedOnlyWhenTheAnswerIsYes) {
 
 }  // namespace
 }  // namespace orbeta
+
+namespace orbeta {
+namespace {
+
+// The file printer's first output is the user's documents folder (home without one), not the
+// folder the program runs in.
+TEST(PrintSettingsTest, TheFilePrinterWritesIntoTheDocumentsFolder) {
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  const std::string folder = documents && *documents ? documents : g_get_home_dir();
+  g_autofree char* file = g_filename_from_uri(
+      Glib::ustring(CurrentPrintSettings()->get(GTK_PRINT_SETTINGS_OUTPUT_URI)).c_str(), nullptr, nullptr);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(std::string(file), folder + "/" + kPrintFileName);
+}
+
+}  // namespace
+}  // namespace orbeta

@@ -354,7 +354,8 @@ TEST_F(GridWidgetTest, EditKeysChangeTheTableOnlyWhenTurnedOn) {
                            table_.InsertRow(row);
                            table_.SetCell(1, row, "made");
                          },
-                     .remove = {}});
+                     .remove = {},
+                     .mayRemove = {}});
   grid_.signal_space().connect([&](int column, int row) { spaced.emplace_back(column, row); });
 
   press(2, 3, "Insert");
