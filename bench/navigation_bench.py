@@ -5,9 +5,11 @@ A chain server on 127.0.0.1 serves pages that go to the next page of the chain a
 are parsed, in two kinds of chain:
   script  each page runs `location.href = next` (pages with a script of their own)
   meta    each page holds `<meta http-equiv="refresh" content="0;url=next">` (no script at all)
-On one Xvfb display, runs alternate between the locked kiosk (build/bin/orbeta on a fresh copy
+Runs alternate between the locked kiosk (build/bin/orbeta on a fresh copy
 of the demo configuration: site list on, the chain's host listed, return home off) and the bare
-engine (build/bin/orbeta-bare-webkit), each start on the first page of a chain. The server
+engine (build/bin/orbeta-bare-webkit), each start on the first page of a chain and on an Xvfb
+display of its own (on a display that a killed kiosk had used, the X server was seen
+to spend ten times as much on the next program's drawing). The server
 notes when each page is asked for. A run's figures, from page 10 to the last (start-up and the
 first pages left out): the median time from a page to the next (the figure of the goal: on a
 shared machine other programs stretch single navigations, which the mean takes in and the
@@ -214,10 +216,9 @@ def main():
 
     sb.become_subreaper()
     work = tempfile.mkdtemp(prefix="orbeta-navigation-")
-    xvfb = server = chain_server = None
+    server = chain_server = None
     began = time.monotonic()
     try:
-        xvfb, display = sb.start_xvfb()
         server, config, _log, _home = sb.start_demo_server(work, opts.timeout)
         chain = Chain(opts.pages)
         chain_server = start_chain_server(chain)
@@ -234,6 +235,7 @@ def main():
                     start = f"http://{host}/{run}/{chain_kind}/0"
                     run_dir = os.path.join(work, f"{kind}-{run}")
                     os.makedirs(run_dir, mode=0o700)
+                    xvfb, display = sb.start_xvfb()
                     env = vb.user_env(display, run_dir)
                     if kind == "kiosk":
                         kiosk_dir = os.path.join(run_dir, "kiosk")
@@ -243,8 +245,11 @@ def main():
                         args = [os.path.join(BIN, "orbeta")]
                     else:
                         args = [os.path.join(BIN, "orbeta-bare-webkit"), start]
-                    figures = one_run(f"{kind} ({chain_kind} chain)", chain, run, env, args, run_dir,
-                                      opts.timeout, xvfb)
+                    try:
+                        figures = one_run(f"{kind} ({chain_kind} chain)", chain, run, env, args, run_dir,
+                                          opts.timeout, xvfb)
+                    finally:
+                        sb.stop_tree(xvfb)
                     results[(chain_kind, kind)].append(figures)
                     print(f"  run {i + 1} {chain_kind:6} {kind:5}  median {figures[0]:6.2f} ms   "
                           f"mean {figures[1]:6.2f} ms   CPU {figures[2]:6.2f} ms", flush=True)
@@ -275,7 +280,6 @@ def main():
         if chain_server:
             chain_server.shutdown()
         sb.stop_tree(server)
-        sb.stop_tree(xvfb)
         shutil.rmtree(work, ignore_errors=True)
 
 
