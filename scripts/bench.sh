@@ -7,13 +7,16 @@
 # The suite benchmark runs the test command (scripts/test.sh) on a fresh clone of HEAD, with a
 # compiler cache of its own that starts empty as on a new machine (SUITE_CACHE=shared uses the
 # user's), and prints the time of each of its phases: build, package, tests, fuzz.
-# ORBETA_BENCHES names the benchmarks to run (default: "programs startup visitor suite").
+# The navigation benchmark runs chains of pages that go on by themselves, kiosk and bare WebKit
+# window alternated, NAVIGATION_RUNS times each (default 7), and prints the per-navigation
+# ratios kiosk / bare; it stops starting runs after NAVIGATION_BUDGET seconds (default 900).
+# ORBETA_BENCHES names the benchmarks to run (default: "programs startup navigation visitor suite").
 set -euo pipefail
 cd "$(dirname "$0")/.."
-benches=" ${ORBETA_BENCHES:-programs startup visitor suite} "
+benches=" ${ORBETA_BENCHES:-programs startup navigation visitor suite} "
 wanted() { [[ "$benches" == *" $1 "* ]]; }
 
-if wanted programs || wanted startup || wanted visitor; then
+if wanted programs || wanted startup || wanted navigation || wanted visitor; then
   scripts/build.sh
 fi
 if wanted programs; then
@@ -25,6 +28,10 @@ fi
 if wanted startup; then
   echo "== startup_bench.py"
   python3 bench/startup_bench.py --runs "${STARTUP_RUNS:-5}"
+fi
+if wanted navigation; then
+  echo "== navigation_bench.py"
+  python3 bench/navigation_bench.py --runs "${NAVIGATION_RUNS:-7}" --budget "${NAVIGATION_BUDGET:-900}"
 fi
 if wanted visitor; then
   echo "== visitor_bench.py"

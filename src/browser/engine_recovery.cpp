@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -47,7 +48,9 @@ struct ClearWatch {
 void WebEngine::ClearBrowsingData(std::function<void()> done) {
   LeavePage();
   pagesInSession_ = 0;
-  // The next visitor's view, made now when none was made ready: a context of its own.
+  // The next visitor's view, made now when none was made ready or it still waits for a quiet
+  // moment: in a context of its own.
+  StopNextSessionTimer();
   if (!nextSession_.view || nextSession_.ended) {
     g_autoptr(WebKitWebContext) context = NewSessionContext();
     StartView(nextSession_, context);
@@ -72,17 +75,47 @@ void WebEngine::ClearBrowsingData(std::function<void()> done) {
 
 void WebEngine::KeepNextSessionReady(bool keep) {
   keepNextSession_ = keep;
-  if (!keep) DropStartedView(nextSession_);
+  if (keep) return;
+  StopNextSessionTimer();
+  DropStartedView(nextSession_);
 }
 
-// A visitor's own page has loaded: the next visitor's view starts its web process now, while
-// the visitor reads, rather than at the return home. The first page of a session is the home
-// page, on which a kiosk may wait for hours; only a visitor's use makes a fresh session come.
+// A visitor's own page has loaded: the next visitor's view starts its web process while the
+// visitor reads, rather than at the return home. The first page of a session is the home page,
+// on which a kiosk may wait for hours; only a visitor's use makes a fresh session come.
 void WebEngine::PrepareNextSession() {
   pagesInSession_ = std::min(pagesInSession_ + 1, 2);
-  if (pagesInSession_ < 2 || !keepNextSession_ || (nextSession_.view && !nextSession_.ended)) return;
+  if (pagesInSession_ < 2 || !keepNextSession_ || nextSessionTimer_) return;
+  if (nextSession_.view && !nextSession_.ended) return;
+  StartNextSessionWhenQuiet(kQuietMs);
+}
+
+// Starting a web process takes a core for a while: while pages keep coming (a visitor on the
+// move, a page that goes on to the next), it would slow each of them down. It starts once no
+// page has started loading for kQuietMs.
+void WebEngine::StartNextSessionWhenQuiet(unsigned delayMs) {
+  nextSessionTimer_ = g_timeout_add_full(
+      G_PRIORITY_LOW, delayMs,
+      [](gpointer data) -> gboolean {
+        auto* self = static_cast<WebEngine*>(data);
+        self->nextSessionTimer_ = 0;
+        const std::int64_t quietMs = (g_get_monotonic_time() - self->lastLoadStart_) / 1000;
+        if (quietMs < kQuietMs)
+          self->StartNextSessionWhenQuiet(static_cast<unsigned>(kQuietMs - quietMs));
+        else
+          self->StartNextSessionView();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+}
+
+void WebEngine::StartNextSessionView() {
   g_autoptr(WebKitWebContext) context = NewSessionContext();
   StartView(nextSession_, context);
+}
+
+void WebEngine::StopNextSessionTimer() {
+  if (nextSessionTimer_) g_source_remove(std::exchange(nextSessionTimer_, 0));
 }
 
 // The view made for the next session takes the place of the last visitor's, whose web process

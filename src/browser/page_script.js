@@ -15,14 +15,20 @@
 //
 // The script also reports uncaught script errors, which WebKit does not report to the
 // application otherwise.
+//
+// The script runs at the start of every page, so it does as little as it can until an event
+// comes: the channel is looked up when there is something to report. Without a channel, a held
+// back address never runs.
 (() => {
   'use strict';
-  const channel = window.webkit && window.webkit.messageHandlers &&
-                  window.webkit.messageHandlers.orbeta;
-  if (!channel) return;
+  const post = (message) => {
+    const handlers = window.webkit && window.webkit.messageHandlers;
+    const channel = handlers && handlers.orbeta;
+    return channel ? channel.postMessage(message) : Promise.reject(new Error('no channel'));
+  };
   const isScriptAddress = (address) => /^javascript:/i.test(address);
   const askThenRun = (address, target) => {
-    channel.postMessage({kind: 'navigate', address: address, frame: target || ''}).then(
+    post({kind: 'navigate', address: address, frame: target || ''}).then(
         (allowed) => { if (allowed === true) window.location.href = address; }, () => {});
   };
   const linkOf = (event) => {
@@ -38,8 +44,7 @@
     if (!link) return;
     if (!isScriptAddress(link.href)) {
       // WebKit names the target frame of a navigation only when it opens a new window.
-      if (link.target) channel.postMessage({kind: 'target', address: link.href, frame: link.target})
-                           .catch(() => {});
+      if (link.target) post({kind: 'target', address: link.href, frame: link.target}).catch(() => {});
       return;
     }
     event.preventDefault();
@@ -56,8 +61,7 @@
   }, true);
   window.addEventListener('error', (event) => {
     if (!(event instanceof ErrorEvent)) return;
-    channel.postMessage({kind: 'error', message: String(event.message || ''),
-                         source: String(event.filename || ''), line: event.lineno | 0})
-        .catch(() => {});
+    post({kind: 'error', message: String(event.message || ''), source: String(event.filename || ''),
+          line: event.lineno | 0}).catch(() => {});
   }, true);
 })();

@@ -20,8 +20,20 @@ void StatusBar::LoadImages() {
 
 void StatusBar::SetText(const std::string& text, bool refresh) {
   statusText_ = text;
-  statusLabel_.set_text(Cp1252ToUtf8(text));
+  textWaiting_ = true;
+  if (refresh || !textTimer_.connected()) WriteWaitingText();
   if (refresh) Repaint();
+}
+
+// Writes the waiting text; the texts of the next kTextIntervalMs wait, and the latest of them
+// is written then. False (the timer ends) when none came.
+bool StatusBar::WriteWaitingText() {
+  if (!textWaiting_) return false;
+  textWaiting_ = false;
+  statusLabel_.set_text(Cp1252ToUtf8(statusText_));
+  if (!textTimer_.connected())
+    textTimer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &StatusBar::WriteWaitingText), kTextIntervalMs);
+  return true;
 }
 
 bool StatusBar::OnStatusIconDraw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -79,6 +79,7 @@ void ToolBar::AttachMenus(Gtk::Menu& tools, Gtk::Menu& languages, Gtk::Menu& lau
 }
 
 void ToolBar::BuildAddressAndLinks() {
+  urls_.signal_map().connect([this] { WriteAddressToShow(); });
   urls_.get_entry()->signal_activate().connect(sigc::mem_fun(*this, &ToolBar::AddressActivate));
   urls_.signal_changed().connect([this] {
     if (showingAddress_) return;
@@ -136,7 +137,8 @@ void ToolBar::SetLogoFrames(std::vector<Glib::RefPtr<Gdk::Pixbuf>> frames) {
 }
 
 void ToolBar::StartLogo() {
-  if (logoFrames_.empty()) return;
+  // A logo that is not on screen stays still: each frame would cost the window a redraw.
+  if (logoFrames_.empty() || !anim_.get_mapped()) return;
   logoTimer_.disconnect();
   logoTimer_ = Glib::signal_timeout().connect(
       [this] {
@@ -149,7 +151,8 @@ void ToolBar::StartLogo() {
 
 void ToolBar::StopLogo() {
   logoTimer_.disconnect();
-  if (!logoFrames_.empty()) anim_.set(logoFrames_[logoFrame_ = 0]);
+  // Setting the image lays the window out again, even with the same picture.
+  if (!logoFrames_.empty() && logoFrame_ != 0) anim_.set(logoFrames_[logoFrame_ = 0]);
 }
 
 void ToolBar::ApplyLayout(const WindowLayout& layout) {
@@ -245,13 +248,23 @@ void ToolBar::ForgetTypedAddresses() {
 }
 
 // The address of a page, written by the program: not an edit of the visitor's. A page that
-// finishes while the visitor types does not overwrite the text being typed.
+// finishes while the visitor types does not overwrite the text being typed. Writing the entry
+// lays its text out and resizes the window, page after page: while the bar is not on screen,
+// the address waits until it is.
 void ToolBar::ShowAddress(const std::string& address) {
   if (addressEdited_ && urls_.get_entry()->has_focus()) return;
   addressEdited_ = false;
+  addressToShow_ = U(address);
+  if (urls_.get_mapped()) WriteAddressToShow();
+}
+
+void ToolBar::WriteAddressToShow() {
+  if (!addressToShow_) return;
   showingAddress_ = true;
-  urls_.get_entry()->set_text(U(address));
+  urls_.get_entry()->set_text(*std::exchange(addressToShow_, std::nullopt));
   showingAddress_ = false;
 }
+
+Glib::ustring ToolBar::AddressText() { return addressToShow_ ? *addressToShow_ : urls_.get_entry()->get_text(); }
 
 }  // namespace orbeta

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ class ToolBar {
   // ---- The address bar ----
   void ShowAddress(const std::string& address);
   void ForgetTypedAddresses();
-  Glib::ustring AddressText() { return urls_.get_entry()->get_text(); }
+  Glib::ustring AddressText();
   Gtk::ComboBoxText& AddressBar() { return urls_; }
   // The address bar's list, the latest first.
   std::vector<Glib::ustring> TypedAddresses() const;
@@ -81,6 +82,7 @@ class ToolBar {
   void BuildAddressAndLinks();
   void AddressActivate();
   void RememberTypedAddress(const Glib::ustring& address);
+  void WriteAddressToShow();
 
   ToolBarHooks hooks_;
   Commands* commands_ = nullptr;
@@ -104,8 +106,9 @@ class ToolBar {
   sigc::connection logoTimer_;
   std::array<std::string, 5> linkCaptions_;
 
-  bool showingAddress_ = false;  // the program writes the address bar: no edit of the visitor's
-  bool addressEdited_ = false;   // the visitor changed the address bar since it was written
+  bool showingAddress_ = false;                 // the program writes the address bar: no edit of the visitor's
+  bool addressEdited_ = false;                  // the visitor changed the address bar since it was written
+  std::optional<Glib::ustring> addressToShow_;  // a page's address, until the bar is on screen
 };
 
 }  // namespace orbeta

@@ -189,6 +189,7 @@ struct WebEngine::Glue {
   static void LoadChanged(WebKitWebView*, WebKitLoadEvent event, WebEngine* self) {
     switch (event) {
       case WEBKIT_LOAD_STARTED:
+        self->lastLoadStart_ = g_get_monotonic_time();
         self->StopLoadWatch();
         if (self->DownloadBegin) self->DownloadBegin();
         break;
@@ -433,6 +434,7 @@ WebEngine::~WebEngine() {
   StopLoadWatch();
   DropHeldNavigation();
   StopRetry();
+  StopNextSessionTimer();
   DropStartedView(nextSession_);
   // Pop-ups share the web process of their opener: a page closed in the middle of its dialogs
   // would go on holding that process.

@@ -266,6 +266,12 @@ class WebEngine {
   void ReleaseView();
   // engine_recovery.cpp: the view kept for the next fresh session.
   void PrepareNextSession();
+  // The next session's view starts once no load has started for kQuietMs.
+  void StartNextSessionWhenQuiet(unsigned delayMs);
+  void StopNextSessionTimer();
+  // The next session's view, in a web context of its own.
+  void StartNextSessionView();
+  static constexpr unsigned kQuietMs = 500;
   bool TakeNextSessionView();
   void DropHeldNavigation();
   void ScheduleRetry(unsigned ms);
@@ -291,6 +297,8 @@ class WebEngine {
   bool keepNextSession_ = false;  // see KeepNextSessionReady
   int pagesInSession_ = 0;        // pages loaded since the engine's session began
   StartedView nextSession_;
+  unsigned nextSessionTimer_ = 0;   // GLib source of StartNextSessionWhenQuiet
+  std::int64_t lastLoadStart_ = 0;  // monotonic time of the last load started, in µs
   Backoff retryBackoff_{std::chrono::seconds(2), std::chrono::seconds(60)};
   WebKitWebView* view_ = nullptr;                    // own reference
   std::unique_ptr<Gtk::Box> box_;                    // holds the view
