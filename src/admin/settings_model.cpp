@@ -71,6 +71,8 @@ constexpr const char* kPageOrder[] = {
     "hk5ini",
     "IniNavControl",
     "IniNavLevel",
+    "iniWarnReturnHome",
+    "iniZoomButtons",
     // Security
     "IniSecurityOFF",
     "IniControlOFF",
@@ -105,6 +107,7 @@ constexpr const char* kPageOrder[] = {
     "iniUseProxy",
     "iniProxyName",
     "iniProxyPort",
+    "iniMetricsFile",
     "IniMailer",
     "ini_use_single_mail_cfg",
     // Language

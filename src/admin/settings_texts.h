@@ -27,5 +27,9 @@ inline constexpr int kPort = 957;                // "Port"
 inline constexpr int kNavigation = 958;          // "Navigation"
 inline constexpr int kSettingsChanged = 961;     // "Settings saved; changed:"
 inline constexpr int kSettingsUnchanged = 962;   // "Settings saved; nothing changed."
+inline constexpr int kWarnReturnHome = 1003;     // "Warn before return home (seconds, 0: off)"
+inline constexpr int kZoomButtons = 1004;        // "Zoom buttons"
+inline constexpr int kMetricsFile = 1005;        // "Metrics file"
+inline constexpr int kVisitorsGroup = 1006;      // "Visitors and monitoring"
 
 }  // namespace orbeta::text

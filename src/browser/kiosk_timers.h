@@ -1,12 +1,15 @@
 // The kiosk's unattended timers: the countdown that sends the kiosk home once the visitor has
-// gone, the pointer sampler that starts the countdown over while somebody moves the mouse, and
+// gone (and warns the visitor before it), the pointer sampler that starts the countdown over while somebody moves the mouse, and
 // the administrator's automatic navigation. All are stopped at creation.
 #pragma once
 
 #include <glibmm.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+
+#include "app/return_home_countdown.h"
 
 namespace orbeta {
 
@@ -20,6 +23,9 @@ struct KioskTimerHooks {
   std::function<void(int& x, int& y)> pointerPosition;
   // One step of the automatic navigation.
   std::function<void()> demoTick;
+  // The warning before the return home shows, or shows another count; and it ends. Optional.
+  std::function<void(int secondsLeft)> warn;
+  std::function<void()> endWarning;
 };
 
 class KioskTimers {
@@ -29,10 +35,12 @@ class KioskTimers {
   KioskTimers(const KioskTimers&) = delete;
   KioskTimers& operator=(const KioskTimers&) = delete;
 
-  // The return home after `intervalMs`, counted again from now; stopped when not `enabled`.
-  void ConfigureReturnHome(std::int32_t intervalMs, bool enabled);
-  // The countdown starts over if it runs.
-  void RestartReturnHome() { ConfigureReturnHome(returnHomeInterval_, timReturnHome_.connected()); }
+  // The return home after `intervalMs`, counted again from now, with a warning `warningMs`
+  // before it (0: none); stopped when not `enabled`.
+  void ConfigureReturnHome(std::int32_t intervalMs, bool enabled, std::int32_t warningMs = 0);
+  // Visitor input: the countdown starts over if it runs, and its warning ends.
+  void RestartReturnHome() { ConfigureReturnHome(returnHomeInterval_, timReturnHome_.connected(), warningMs_); }
+  bool Warning() const { return warning_; }
   void EnableMouseSampler(bool enabled);
 
   // Starts the automatic navigation, or stops it when it runs.
@@ -44,12 +52,17 @@ class KioskTimers {
 
  private:
   bool OnReturnHome();
+  void ScheduleReturnHome(std::chrono::milliseconds wait);
+  void EndWarning();
   bool OnMouseSample();
   bool OnDemoTick();
 
   KioskTimerHooks hooks_;
   sigc::connection timReturnHome_, tmouse_, tmDemo_;
   std::int32_t returnHomeInterval_ = 300000;
+  std::int32_t warningMs_ = 0;
+  ReturnHomeCountdown countdown_;
+  bool warning_ = false;                 // the warning shows
   int lastMouseX_ = 0, lastMouseY_ = 0;  // the pointer at the previous sample
 };
 

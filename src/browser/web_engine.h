@@ -137,6 +137,9 @@ class WebEngine {
   void ShowOwnPage(const std::string& utf8Html, const std::string& address);
 
   std::string Location() const;
+  // The page's zoom, 1.0 for 100 %; kept for a view that takes the place of this one.
+  void SetZoom(double level);
+  double Zoom() const;
   std::string Title() const;
   bool CanGoBack() const;
   bool CanGoForward() const;
@@ -289,7 +292,8 @@ class WebEngine {
   int pagesInSession_ = 0;        // pages loaded since the engine's session began
   StartedView nextSession_;
   Backoff retryBackoff_{std::chrono::seconds(2), std::chrono::seconds(60)};
-  WebKitWebView* view_ = nullptr;                    // own reference
+  WebKitWebView* view_ = nullptr;  // own reference
+  double zoom_ = 1.0;
   std::unique_ptr<Gtk::Box> box_;                    // holds the view
   WebKitUserContentManager* userContent_ = nullptr;  // the view's, own reference
   unsigned long downloadHandler_ = 0;
