@@ -29,6 +29,7 @@
 #include "navigation/url_analysis.h"
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
+#include "platform/message_socket.h"
 #include "platform/paths.h"
 #include "platform/user_switch.h"
 
@@ -51,6 +52,7 @@ constexpr char kUsage[] =
     "       orbeta-admin session install [--root DIR] [--user NAME] [--create-user] [--wayland]\n"
     "                                    [--settings FILE | --registry DIR]\n"
     "       orbeta-admin session remove [--root DIR] [--force] [--keep-user]\n"
+    "       orbeta-admin status [--json]\n"
     "\n"
     "  settings  reads the settings file (default: the kiosk's own) as the kiosk does at\n"
     "            start-up, password store included (without writing anything), and prints\n"
@@ -88,7 +90,12 @@ constexpr char kUsage[] =
     "            the user when missing; --wayland chooses the session that runs the kiosk\n"
     "            inside the cage compositor. remove: undoes exactly what install did, and deletes\n"
     "            a user that install created (--keep-user keeps it); it changes nothing while the\n"
-    "            kiosk user is logged in, unless --force ends that user's session first\n";
+    "            kiosk user is logged in, unless --force ends that user's session first\n"
+    "  status    asks this user's running kiosk over its socket and prints one line per fact:\n"
+    "            locked or unlocked, the host of the page shown, seconds since the last\n"
+    "            visitor input, visits and refusals since start, web process restarts, the\n"
+    "            list files and when they were loaded, version, uptime; --json: one JSON\n"
+    "            object. Exit status 1 when no kiosk answers\n";
 
 // Errors the administrator made in the call: usage and exit status 2.
 struct UsageError : std::invalid_argument {
@@ -433,9 +440,18 @@ int CheckCommand(const Arguments& args) {
   return findings.empty() ? 0 : 1;
 }
 
+int StatusCommand(const Arguments& args) {
+  const bool json = args.size() == 1 && args[0] == "--json";
+  if (!args.empty() && !json) throw UsageError("status takes only --json");
+  std::string answer, error;
+  if (!AskMessageWord(json ? "status-json" : "status", answer, error)) throw std::runtime_error(error);
+  std::cout << answer;
+  return 0;
+}
+
 const std::map<std::string, std::function<int(const Arguments&)>> kCommands = {
     {"password", PasswordCommand}, {"settings", SettingsCommand}, {"host", HostCommand},   {"explain", ExplainCommand},
-    {"list", ListCommand},         {"session", SessionCommand},   {"check", CheckCommand},
+    {"list", ListCommand},         {"session", SessionCommand},   {"check", CheckCommand}, {"status", StatusCommand},
 };
 
 }  // namespace

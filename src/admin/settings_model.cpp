@@ -73,6 +73,8 @@ constexpr const char* kPageOrder[] = {
     "hk5ini",
     "IniNavControl",
     "IniNavLevel",
+    "iniWarnReturnHome",
+    "iniZoomButtons",
     // Security
     "IniSecurityOFF",
     "IniControlOFF",
@@ -108,6 +110,7 @@ constexpr const char* kPageOrder[] = {
     "iniUseProxy",
     "iniProxyName",
     "iniProxyPort",
+    "iniMetricsFile",
     "IniMailer",
     "ini_use_single_mail_cfg",
     // Language

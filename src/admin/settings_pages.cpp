@@ -338,6 +338,10 @@ void SettingsPages::BuildAdvanced(Builder& b) {
   b.Items(proxy, {{Item::Check, "iniUseProxy", text::kUseProxy},
                   {Item::Entry, "iniProxyName", text::kProxy, "lbProxyName"},
                   {Item::Entry, "iniProxyPort", text::kPort, "lbProxyPort"}});
+  Gtk::Grid& visitors = b.Group(page, text::kVisitorsGroup, true);
+  b.Items(visitors, {{Item::Number, "iniWarnReturnHome", text::kWarnReturnHome, "lbWarnReturnHome"},
+                     {Item::Check, "iniZoomButtons", text::kZoomButtons},
+                     {Item::Entry, "iniMetricsFile", text::kMetricsFile, "lbMetricsFile"}});
 }
 
 void SettingsPages::BuildLanguages(Builder& b) {

@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <span>
 
 #include "app/admin_password.h"
@@ -185,6 +186,8 @@ bool ReadSettings(const std::string& path, SettingsWrites writes) {
   const SettingsReader in(path);
   in.Flags(kWindowFlags);
   Settings.ReturnHomeInterval = ReturnHomeMilliseconds(in.Integer(kReturnHomeMinutes));
+  Settings.WarnBeforeReturnHome =
+      std::clamp(in.Integer(kWarnBeforeReturnHome), kWarnBeforeReturnHome.min, kWarnBeforeReturnHome.max);
   ConfigureTimers();
   ReadPresentation(in);
   ReadSecurity(in);

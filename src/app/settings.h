@@ -37,6 +37,10 @@ struct TSettings {
   // Each return home after inactivity starts a fresh browsing session for the next visitor.
   bool ClearSession = false;
   std::int32_t ReturnHomeInterval = 0;  // milliseconds
+  // Seconds before the return home after inactivity that a countdown warns the visitor; 0: none.
+  std::int32_t WarnBeforeReturnHome = 0;
+  // The tool bar's A- and A+ buttons and the zoom keys change the pages' zoom.
+  bool ZoomButtons = false;
   bool CanBackForward = false;
   bool HideTypeColumn = false;
   bool HideNotesColumn = false;
@@ -72,6 +76,8 @@ struct TSettings {
   bool UseRemoteSitesFile = false;
   std::string RemoteSiteFileURL;
   std::string RemoteKeyFileURL;
+  // The file the kiosk writes its status into every 30 s for monitoring; empty: none.
+  std::string MetricsFile;
   std::string Mailer;
   bool UseSingleMailConfig = false;
   // The remote lists' download: the server's user and password, and a proxy of its own.

@@ -87,6 +87,7 @@ inline constexpr FlagKey kWindowFlags[] = {
     {kParams, "Can Logout", "0", &TSettings::CanLogout, "CanLogout", "ini_logout"},
     {kParams, "Can Launch Programs", "0", &TSettings::CanLaunchPrograms, "CanLaunchPrograms", "ini_btnprograms"},
     {kParams, "Clear Session", "1", &TSettings::ClearSession, "ClearSession", "IniClearSession"},
+    {kParams, "Zoom Buttons", "0", &TSettings::ZoomButtons, "ZoomButtons", "iniZoomButtons"},
 };
 
 inline constexpr FlagKey kGridFlags[] = {
@@ -134,6 +135,7 @@ inline constexpr TextKey kSystemTexts[] = {
      ValueKind::Secret},
     {kSystem, "Proxy Name", "", &TSettings::ProxyName, "ProxyName", "iniProxyName"},
     {kSystem, "Proxy Port", "", &TSettings::ProxyPort, "ProxyPort", "iniProxyPort"},
+    {kSystem, "Metrics File", "", &TSettings::MetricsFile, "MetricsFile", "iniMetricsFile", ValueKind::File},
 };
 
 inline constexpr FlagKey kSystemFlags[] = {
@@ -179,6 +181,8 @@ inline constexpr FlagKey kShellFlags[] = {
 // The keys the settings load converts or combines, read by name.
 inline constexpr KeySpec kReturnHomeMinutes{kParams, "Return Home Minutes", "1", ValueKind::Integer, "ied_time", 1,
                                             100};
+inline constexpr KeySpec kWarnBeforeReturnHome{
+    kParams, "Warn Before Return Home", "30", ValueKind::Integer, "iniWarnReturnHome", 0, 600};
 inline constexpr KeySpec kVisibleLines{kParams, "NB Lines", "8", ValueKind::LooseInteger, "IniNBLines", 3, 100};
 inline constexpr KeySpec kTabPosition{kParams, "TAB Position", "1", ValueKind::Choice, "IniTabPosition", 0, 0, "0,1"};
 inline constexpr KeySpec kGridPictos{kDesign, "Use Grid Pictos", "0", ValueKind::Flag, "IniGridPictos"};
@@ -226,6 +230,7 @@ inline constexpr KeySpec kConvertedKeys[] = {
     kReturnHomeMinutes, kVisibleLines,      kTabPosition,       kGridPictos, kTabPictos,   kWhiteList,  kAvailableExt,
     kForbiddenExt,      kAvailableExtCount, kForbiddenExtCount, kSiteFile,   kLanguageKey, kUserChange, kPrograms,
     kAdminIdleMinutes,
+    kWarnBeforeReturnHome,
 };
 
 // Kept in the file for the settings dialog; the kiosk itself does not act on them.

@@ -37,6 +37,7 @@ std::vector<std::pair<std::string, std::string>> DescribeSettings(const TSetting
     for (const TextKey& text : table) r.Add(text.name, s.*text.field);
   // The fields that the settings load converts or combines.
   r.Add("ReturnHomeInterval", static_cast<long long>(s.ReturnHomeInterval));
+  r.Add("WarnBeforeReturnHome", static_cast<long long>(s.WarnBeforeReturnHome));
   r.Add("VisibleLines", static_cast<long long>(s.VisibleLines));
   r.Add("UseGridPictos", s.UseGridPictos);
   r.Add("TabPosition", static_cast<long long>(s.TabPosition));

@@ -8,6 +8,7 @@ WindowLayout ComputeWindowLayout(const TSettings& s, const std::array<std::strin
   layout.mailButton = s.SecurityOff ? s.CanMail : s.CanMail && s.UseMailTo;
   layout.logoutButton = s.CanLogout;
   layout.launchButton = s.CanLaunchPrograms;
+  layout.zoomButtons = s.ZoomButtons;
   layout.toolButtonWidth = s.CanLogout ? 70 : 55;
   layout.backForwardButtons = s.CanBackForward;
   layout.refreshButton = s.CanRefresh;

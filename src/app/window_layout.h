@@ -21,6 +21,7 @@ struct WindowLayout {
   bool mailButton = false;
   bool logoutButton = false;
   bool launchButton = false;
+  bool zoomButtons = false;  // A- and A+
   int toolButtonWidth = 55;  // 70 while the Logout button shows
   bool backForwardButtons = false;
   bool refreshButton = false;

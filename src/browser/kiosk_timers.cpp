@@ -12,17 +12,39 @@ constexpr int kDemoMs = 15000;
 
 KioskTimers::KioskTimers(KioskTimerHooks hooks) : hooks_(std::move(hooks)) {}
 
-void KioskTimers::ConfigureReturnHome(std::int32_t intervalMs, bool enabled) {
+void KioskTimers::ConfigureReturnHome(std::int32_t intervalMs, bool enabled, std::int32_t warningMs) {
   returnHomeInterval_ = intervalMs;
+  warningMs_ = warningMs;
   timReturnHome_.disconnect();
+  EndWarning();
   if (!enabled) return;
-  timReturnHome_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &KioskTimers::OnReturnHome),
-                                                  static_cast<unsigned>(intervalMs));
+  const auto interval = std::chrono::milliseconds(intervalMs);
+  countdown_.Configure(interval, std::chrono::milliseconds(warningMs), CountdownClock::now());
+  ScheduleReturnHome(countdown_.Step(CountdownClock::now()).next);
 }
 
+void KioskTimers::ScheduleReturnHome(std::chrono::milliseconds wait) {
+  timReturnHome_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &KioskTimers::OnReturnHome),
+                                                  static_cast<unsigned>(wait.count()));
+}
+
+// Unlocked, the countdown runs on but neither warns nor sends anybody home.
 bool KioskTimers::OnReturnHome() {
-  if (!hooks_.isUnlocked()) hooks_.returnHome();
-  return true;
+  const CountdownStep step = countdown_.Step(CountdownClock::now());
+  const bool locked = !hooks_.isUnlocked();
+  if (step.kind == CountdownStep::Warn && locked && hooks_.warn) {
+    warning_ = true;
+    hooks_.warn(step.secondsLeft);
+  } else {
+    EndWarning();
+  }
+  ScheduleReturnHome(step.next);
+  if (step.kind == CountdownStep::ReturnHome && locked) hooks_.returnHome();
+  return false;
+}
+
+void KioskTimers::EndWarning() {
+  if (std::exchange(warning_, false) && hooks_.endWarning) hooks_.endWarning();
 }
 
 void KioskTimers::EnableMouseSampler(bool enabled) {
@@ -70,6 +92,7 @@ void KioskTimers::StopAll() {
   changeCheck_.disconnect();
   tmDemo_.disconnect();
   timReturnHome_.disconnect();
+  warning_ = false;
   tmouse_.disconnect();
 }
 

@@ -1,7 +1,7 @@
 // The kiosk's unattended timers: the countdown that sends the kiosk home once the visitor has
-// gone, the pointer sampler that starts the countdown over while somebody moves the mouse, and
-// the administrator's automatic navigation, and the look for changed files. All are stopped at
-// creation.
+// gone (and warns the visitor before it), the pointer sampler that starts the countdown over
+// while somebody moves the mouse, the administrator's automatic navigation, and the look for
+// changed files. All are stopped at creation.
 #pragma once
 
 #include <glibmm.h>
@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+
+#include "app/return_home_countdown.h"
 
 namespace orbeta {
 
@@ -24,6 +26,9 @@ struct KioskTimerHooks {
   std::function<void()> demoTick;
   // Time to look for changed settings and lists.
   std::function<void()> changeCheck;
+  // The warning before the return home shows, or shows another count; and it ends. Optional.
+  std::function<void(int secondsLeft)> warn;
+  std::function<void()> endWarning;
 };
 
 class KioskTimers {
@@ -33,10 +38,12 @@ class KioskTimers {
   KioskTimers(const KioskTimers&) = delete;
   KioskTimers& operator=(const KioskTimers&) = delete;
 
-  // The return home after `intervalMs`, counted again from now; stopped when not `enabled`.
-  void ConfigureReturnHome(std::int32_t intervalMs, bool enabled);
-  // The countdown starts over if it runs.
-  void RestartReturnHome() { ConfigureReturnHome(returnHomeInterval_, timReturnHome_.connected()); }
+  // The return home after `intervalMs`, counted again from now, with a warning `warningMs`
+  // before it (0: none); stopped when not `enabled`.
+  void ConfigureReturnHome(std::int32_t intervalMs, bool enabled, std::int32_t warningMs = 0);
+  // Visitor input: the countdown starts over if it runs, and its warning ends.
+  void RestartReturnHome() { ConfigureReturnHome(returnHomeInterval_, timReturnHome_.connected(), warningMs_); }
+  bool Warning() const { return warning_; }
   void EnableMouseSampler(bool enabled);
 
   // Starts the automatic navigation, or stops it when it runs.
@@ -51,12 +58,17 @@ class KioskTimers {
 
  private:
   bool OnReturnHome();
+  void ScheduleReturnHome(std::chrono::milliseconds wait);
+  void EndWarning();
   bool OnMouseSample();
   bool OnDemoTick();
 
   KioskTimerHooks hooks_;
   sigc::connection timReturnHome_, tmouse_, tmDemo_, changeCheck_;
   std::int32_t returnHomeInterval_ = 300000;
+  std::int32_t warningMs_ = 0;
+  ReturnHomeCountdown countdown_;
+  bool warning_ = false;                 // the warning shows
   int lastMouseX_ = 0, lastMouseY_ = 0;  // the pointer at the previous sample
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/admin_password.h"
+#include "app/kiosk_status.h"
 #include "app/language_choice.h"
 #include "app/steps_then_lock.h"
 #include "browser/about_box.h"
@@ -78,6 +79,7 @@ void TMainForm::ListenForMessages() {
     socket_ = std::make_unique<MessageSocket>(
         std::map<std::string, std::uint32_t>{{"closemain", WM_CLOSEMAIN}, {"gotosite", WM_GOTOSITE}},
         [this](std::uint32_t message) { Post(message); });
+    status_.AnswerOn(*socket_);
   } catch (const std::exception&) {
     // Another kiosk of this user listens already; this one simply takes no outside messages.
   }
@@ -86,7 +88,9 @@ void TMainForm::ListenForMessages() {
 // ---- Widgets ----
 
 void TMainForm::BuildLayout() {
-  add(popupLayer_);
+  add(warningLayer_);
+  warningLayer_.add(popupLayer_);
+  warningLayer_.add_overlay(warning_.Widget());
   popupLayer_.add(root_);
   root_.pack_start(toolBar_.Bands(), Gtk::PACK_SHRINK);
   pnlBack_.add(wb_.Widget());
@@ -162,6 +166,7 @@ void TMainForm::ApplySettings() {
   if (!Settings.MovieFile.empty() && FileExists(ResolveFileName(Settings.MovieFile))) LoadMovie();
   SortSiteListForFilter();
   statusBar_.RepaintIcon();
+  status_.SetMetricsFile(Settings.MetricsFile);
 }
 
 void TMainForm::ApplyWindowSettings() {
@@ -174,6 +179,7 @@ void TMainForm::ApplyWindowSettings() {
   SetBackgroundPicture(toolBar_.Bands(), Settings.BackgroundFile);
   const WindowLayout layout = ComputeWindowLayout(Settings, toolBar_.LinkCaptions());
   toolBar_.ApplyLayout(layout);
+  zoom_.SetEnabled(Settings.ZoomButtons);
   statusBar_.Bar().set_visible(layout.statusBar);
   PlaceCategories(layout.tabsAtBottom);
   sitesPanel_.ApplyLayout(layout);
@@ -289,6 +295,11 @@ KioskKeyHooks TMainForm::KeyHooks() {
   return hooks;
 }
 
+// What the status for the owner reads of the window.
+browser::StatusHooks TMainForm::StatusReporterHooks() {
+  return {[] { return !IsUnlocked(); }, [this] { return ActiveBrowser().Location(); }};
+}
+
 // A minimised or maximised window is put back unless the command may pass.
 bool TMainForm::OnWindowState(GdkEventWindowState* event) {
   const auto changed = event->changed_mask & event->new_window_state;
@@ -328,12 +339,21 @@ void TMainForm::NavigateTo() {
 void TMainForm::OnBeforeNavigate(const std::string& address, const std::string& frame, bool& cancel) {
   const NavigationDecision decision = FilterMainNavigation(*this, address, frame, JavaScriptFlag);
   cancel = CancelsNavigation(decision);
-  if (decision == ndRefuseItem || decision == ndRefuseSite) LogEvent("refused " + address + ": " + StatusText());
+  if (decision == ndRefuseItem || decision == ndRefuseSite) {
+    ++refusalCount;
+    LogEvent("refused " + address + ": " + StatusText());
+  }
   if (EnablesBackButton(decision) && !BackEnabled()) EnableCommand("back", true);
   statusBar_.RepaintIcon();
 }
 
 // A page that asks for a window before anything happened in the kiosk gets none.
+TFIEPopup& TMainForm::CreatePopupWindow() {
+  TFIEPopup& popup = popups_.Create();
+  popup.TWB().SetZoom(zoom_.Level());
+  return popup;
+}
+
 browser::WebEngine* TMainForm::OnNewWindow(bool& cancel) {
   if (LastUrl.empty()) {
     cancel = true;
@@ -397,7 +417,10 @@ void TMainForm::GoHome() {
     PendingUrl = Settings.HomePage.empty() ? std::string("about:blank") : Settings.HomePage;
     NavigateTo();
   };
-  if (!std::exchange(freshSession_, false) || !Settings.ClearSession) return openHome();
+  if (!std::exchange(freshSession_, false)) return openHome();
+  // The visitor's session has ended: the next visitor starts at 100 %.
+  zoom_.Reset();
+  if (!Settings.ClearSession) return openHome();
   // Cookies, storage, cache and history of the last visitor go before the home page is
   // requested, and so do the addresses the visitor typed.
   toolBar_.ForgetTypedAddresses();
@@ -558,6 +581,8 @@ void TMainForm::AddNavigationCommands() {
   commands.Add("home", [this] { HomeClick(); });
   commands.Add("print", [this] { PrintClick(); });
   commands.Add("mail", [this] { MailClick(); });
+  commands.Add("zoomout", [this] { zoom_.Run(ZoomCommand::Out); });
+  commands.Add("zoomin", [this] { zoom_.Run(ZoomCommand::In); });
   for (int i = 0; i < 5; ++i) commands.Add(LinkCommand(i), [this, i] { LinkClick(i); });
   toolBar_.BindCommands(commands);
   EnableCommand("back", false);
@@ -646,6 +671,8 @@ KioskTimerHooks TMainForm::TimerHooks() {
   };
   hooks.demoTick = [this] { OpenRandomSite(); };
   hooks.changeCheck = [this] { Guarded([this] { TakeChanges(ChangeMoment::Check); }); };
+  hooks.warn = [this](int secondsLeft) { warning_.Show(secondsLeft); };
+  hooks.endWarning = [this] { warning_.Hide(); };
   return hooks;
 }
 

@@ -22,11 +22,14 @@
 #include "browser/kiosk_keys.h"
 #include "browser/kiosk_timers.h"
 #include "browser/page_recovery.h"
+#include "browser/page_zoom.h"
 #include "browser/popup_manager.h"
 #include "browser/popup_window.h"
 #include "browser/print_notice.h"
+#include "browser/return_home_warning.h"
 #include "browser/sites_panel.h"
 #include "browser/status_bar.h"
+#include "browser/status_reporter.h"
 #include "browser/tool_bar.h"
 #include "browser/tools_menu.h"
 #include "browser/web_engine.h"
@@ -116,7 +119,7 @@ class TMainForm : public Gtk::Window,
   void PrintClick() { printNotice_.Print(); }
   // ---- Pop-up windows ----
   // The page's new window: a hidden pop-up whose browser the page gets.
-  TFIEPopup& CreatePopupWindow() { return popups_.Create(); }
+  TFIEPopup& CreatePopupWindow();
   void PopupActivated(TFIEPopup& popup) override { popups_.Activated(popup); }
   void PopupClosed(TFIEPopup& popup) override { popups_.Closed(popup); }
   void OpenInMainBrowser(const std::string& address) override;
@@ -150,6 +153,8 @@ class TMainForm : public Gtk::Window,
   Glib::ustring AddressText() { return toolBar_.AddressText(); }
   ToolBar& Tools() { return toolBar_; }
   Gtk::ComboBoxText& AddressBar() { return toolBar_.AddressBar(); }
+  browser::ReturnHomeWarning& Warning() { return warning_; }
+  double ZoomLevel() const { return zoom_.Level(); }
   std::vector<Glib::ustring> TypedAddresses() const { return toolBar_.TypedAddresses(); }
   int StatusIcon() const;
   Gtk::Notebook& CategoryTabs() { return sitesPanel_.CategoryTabs(); }
@@ -182,8 +187,9 @@ class TMainForm : public Gtk::Window,
 
   // SettingsHost
   void RequestQuit(const std::string& missingFile) override;
+  // Only the return home that visitor input puts off is announced.
   void ConfigureReturnHomeTimer(std::int32_t intervalMs, bool enabled) override {
-    timers_.ConfigureReturnHome(intervalMs, enabled);
+    timers_.ConfigureReturnHome(intervalMs, enabled, Settings.ReturnHome ? Settings.WarnBeforeReturnHome * 1000 : 0);
   }
   void EnableMouseSampler(bool enabled) override { timers_.EnableMouseSampler(enabled); }
 
@@ -193,6 +199,7 @@ class TMainForm : public Gtk::Window,
   SitesPanelHooks PanelHooks();
   KioskTimerHooks TimerHooks();
   KioskKeyHooks KeyHooks();
+  browser::StatusHooks StatusReporterHooks();
   void ConnectBrowser();
   // The tool bar's and the link bar's commands, which their buttons and keys run.
   void AddNavigationCommands();
@@ -225,7 +232,9 @@ class TMainForm : public Gtk::Window,
   bool OnWindowState(GdkEventWindowState* event);
   void SetTaskBarHidden(bool hide);
 
-  // Controls, top to bottom; pop-up windows lie over them.
+  // Controls, top to bottom; pop-up windows lie over them, and the return home's warning over
+  // everything.
+  Gtk::Overlay warningLayer_;
   Gtk::Overlay popupLayer_;
   Gtk::Box root_{Gtk::ORIENTATION_VERTICAL};
   ToolBar toolBar_{ToolHooks()};  // the tool bar bands, the address bar and the link bar
@@ -241,8 +250,11 @@ class TMainForm : public Gtk::Window,
   // Pictures.
   std::vector<Glib::RefPtr<Gdk::Pixbuf>> siteImages_;
 
+  // Notes every visitor input before any other event hook may take it.
+  browser::StatusReporter status_{StatusReporterHooks()};
   // Timers (stopped at creation).
   KioskTimers timers_{TimerHooks()};
+  browser::ReturnHomeWarning warning_{[this] { timers_.RestartReturnHome(); }};
   KioskKeys keys_{KeyHooks(), menu_.KioskCommands()};
   AdminCommands admin_{*this};  // the administrator's windows
   browser::AdminIdleWatch idleWatch_{[] { return AdminMode && !Settings.SecurityOff; },
@@ -250,6 +262,11 @@ class TMainForm : public Gtk::Window,
   DemoScreenshot screenshot_{*this, [this] { Post(WM_CLOSEMAIN); }};
 
   PopupManager popups_{popupLayer_, wb_, *this};
+  // One zoom for every browser of the window, the pop-ups' included.
+  browser::PageZoom zoom_{*this, [this](double level) {
+                            wb_.SetZoom(level);
+                            for (TFIEPopup* popup : popups_.Open()) popup->TWB().SetZoom(level);
+                          }};
   // A page's web process that ends brings a fresh visitor session, as a return home does.
   browser::PageRecovery recovery_{wb_, [this] { ReturnHomeForInactivity(); }};
   bool freshSession_ = false;           // the coming return home clears the browsing data first

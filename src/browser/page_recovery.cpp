@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/kiosk_status.h"
 #include "app/recovery_pages.h"
 #include "app/settings.h"
 #include "navigation/certificate_problems.h"
@@ -43,6 +44,7 @@ PageRecovery::PageRecovery(WebEngine& mainBrowser, std::function<void()> freshSe
 void PageRecovery::OnProcessEnded(ProcessEnd) {
   if (policy_.OnCrash(RecoveryClock::now()) == CrashAction::Restart) {
     retry_.disconnect();
+    ++rendererRestartCount;
     LogKioskEvent(KioskEvent::SessionRecovered, "a fresh visitor session starts on the home page");
     return freshSession_();
   }
@@ -60,6 +62,7 @@ void PageRecovery::OnProcessEnded(ProcessEnd) {
 
 void PageRecovery::Restart() {
   policy_.Retrying(RecoveryClock::now());
+  ++rendererRestartCount;
   LogKioskEvent(KioskEvent::SessionRecovered, "the kiosk tries its home page again");
   freshSession_();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/admin_password.h"
+#include "app/kiosk_status.h"
 #include "app/settings.h"
 #include "app/window_messages.h"
 #include "browser/page_recovery.h"
@@ -118,8 +119,10 @@ void TFIEPopup::OnBeforeNavigate(const std::string& address, bool& cancel) {
   }
   const NavigationDecision decision = FilterPopupNavigation(owner_.PopupNavigationContext(), address, JavaScriptFlag);
   cancel = CancelsNavigation(decision);
-  if (decision == ndRefuseItem || decision == ndRefuseSite)
+  if (decision == ndRefuseItem || decision == ndRefuseSite) {
+    ++refusalCount;
     LogEvent("refused in a pop-up " + address + ": " + owner_.StatusText());
+  }
   owner_.RepaintStatusIcon();
   // A window whose first page is refused would stay an invisible window to the end: it goes.
   if (decision == ndClosePopup || (cancel && !shown_)) Close();

@@ -31,10 +31,14 @@ ToolBar::~ToolBar() { logoTimer_.disconnect(); }
 
 void ToolBar::BuildToolBar() {
   toolBar1_.set_toolbar_style(Gtk::TOOLBAR_BOTH);
-  for (Gtk::ToolItem* item :
-       std::initializer_list<Gtk::ToolItem*>{&backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_, &homeBtn_, &printBtn_,
-                                             &mailBtn_, &languageBtn_, &toolsBtn_, &launchBtn_, &logoutBtn_})
+  for (Gtk::ToolItem* item : std::initializer_list<Gtk::ToolItem*>{
+           &backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_, &homeBtn_, &printBtn_, &mailBtn_, &zoomOutBtn_,
+           &zoomInBtn_, &languageBtn_, &toolsBtn_, &launchBtn_, &logoutBtn_})
     toolBar1_.append(*item);
+  zoomOutBtn_.set_label("A−");
+  zoomInBtn_.set_label("A+");
+  zoomOutBtn_.set_no_show_all();
+  zoomInBtn_.set_no_show_all();
   logoutBtn_.signal_clicked().connect([] { LogindSessionLogoff().LogOff(); });
   logoutBtn_.set_no_show_all();
   band1_.pack_start(toolBar1_, Gtk::PACK_EXPAND_WIDGET);
@@ -58,7 +62,9 @@ void ToolBar::BindCommands(Commands& commands) {
                            {&refreshBtn_, "refresh"},
                            {&homeBtn_, "home"},
                            {&printBtn_, "print"},
-                           {&mailBtn_, "mail"}})
+                           {&mailBtn_, "mail"},
+                           {&zoomOutBtn_, "zoomout"},
+                           {&zoomInBtn_, "zoomin"}})
     commands.Bind(*b.button, b.command);
   for (int i = 0; i < 5; ++i) commands.Bind(linkButtons_[i], LinkCommand(i));
 }
@@ -160,6 +166,8 @@ void ToolBar::ApplyLayout(const WindowLayout& layout) {
   mailBtn_.set_visible(layout.mailButton);
   logoutBtn_.set_visible(layout.logoutButton);
   launchBtn_.set_visible(layout.launchButton);
+  zoomOutBtn_.set_visible(layout.zoomButtons);
+  zoomInBtn_.set_visible(layout.zoomButtons);
   for (Gtk::ToolItem* item : std::initializer_list<Gtk::ToolItem*>{&backBtn_, &forwardBtn_, &stopBtn_, &refreshBtn_,
                                                                    &homeBtn_, &printBtn_, &mailBtn_})
     item->set_size_request(layout.toolButtonWidth, -1);
@@ -196,6 +204,11 @@ void ToolBar::ApplyInterfaceTexts(const std::array<URL_Button, 5>& links) {
                               {&logoutBtn_, 762, 763},
                               {&launchBtn_, 774, 775}})
     SetToolButton(*b.button, Caption(b.caption), Caption(b.hint));
+  // The zoom buttons' captions are the same in every language; their hints and names are not.
+  for (const auto& [button, hint] : {std::pair{&zoomOutBtn_, 1001}, {&zoomInBtn_, 1002}}) {
+    button->set_tooltip_text(Caption(hint));
+    button->get_child()->get_accessible()->set_name(Caption(hint));
+  }
   urls_.set_tooltip_text(Caption(130));
   linkBandText_.set_text(Caption(131));
   addressBandText_.set_text(Caption(132));

@@ -43,7 +43,8 @@ class ToolBar {
   // The bands the window packs above the browser.
   Gtk::Box& Bands() { return coolBar_; }
   // The command buttons and the link bar's buttons run the window's commands of their names
-  // ("back", "forward", "stop", "refresh", "home", "print", "mail", LinkCommand), and are off
+  // ("back", "forward", "stop", "refresh", "home", "print", "mail", "zoomout", "zoomin",
+  // LinkCommand), and are off
   // while their command is.
   void BindCommands(Commands& commands);
   // The menus of the Tools, Language and Launch buttons; the window owns them.
@@ -68,6 +69,8 @@ class ToolBar {
 
   Gtk::MenuToolButton& LanguageButton() { return languageBtn_; }
   Glib::ustring HomeCaption() const { return homeBtn_.get_label(); }
+  Gtk::ToolButton& ZoomOutButton() { return zoomOutBtn_; }
+  Gtk::ToolButton& ZoomInButton() { return zoomInBtn_; }
 
   // ---- The address bar ----
   void ShowAddress(const std::string& address);
@@ -92,6 +95,7 @@ class ToolBar {
   Gtk::ToolButton backBtn_, forwardBtn_, stopBtn_, refreshBtn_, homeBtn_, printBtn_, mailBtn_;
   Gtk::MenuToolButton languageBtn_, toolsBtn_, launchBtn_;
   Gtk::ToolButton logoutBtn_;
+  Gtk::ToolButton zoomOutBtn_, zoomInBtn_;
   Gtk::EventBox panel1_;
   Gtk::Image anim_;
   Gtk::Box band2_{Gtk::ORIENTATION_HORIZONTAL};

@@ -417,6 +417,7 @@ void WebEngine::ConnectView() {
   g_signal_connect(webkit_web_view_get_window_properties(view_), "notify::geometry", G_CALLBACK(Glue::GeometryChanged),
                    this);
   box_->pack_start(*Glib::wrap(GTK_WIDGET(view_)), Gtk::PACK_EXPAND_WIDGET);
+  webkit_web_view_set_zoom_level(view_, zoom_);
   gtk_widget_show(GTK_WIDGET(view_));
 }
 
@@ -568,6 +569,13 @@ void WebEngine::Refresh() { webkit_web_view_reload(view_); }
 void WebEngine::Stop() { webkit_web_view_stop_loading(view_); }
 
 std::string WebEngine::Location() const { return Text(webkit_web_view_get_uri(view_)); }
+
+void WebEngine::SetZoom(double level) {
+  zoom_ = level;
+  webkit_web_view_set_zoom_level(view_, level);
+}
+
+double WebEngine::Zoom() const { return webkit_web_view_get_zoom_level(view_); }
 
 std::string WebEngine::Title() const { return Text(webkit_web_view_get_title(view_)); }
 

@@ -138,6 +138,9 @@ class WebEngine {
   void ShowOwnPage(const std::string& utf8Html, const std::string& address);
 
   std::string Location() const;
+  // The page's zoom, 1.0 for 100 %; kept for a view that takes the place of this one.
+  void SetZoom(double level);
+  double Zoom() const;
   std::string Title() const;
   bool CanGoBack() const;
   bool CanGoForward() const;
@@ -300,7 +303,8 @@ class WebEngine {
   unsigned nextSessionTimer_ = 0;   // GLib source of StartNextSessionWhenQuiet
   std::int64_t lastLoadStart_ = 0;  // monotonic time of the last load started, in µs
   Backoff retryBackoff_{std::chrono::seconds(2), std::chrono::seconds(60)};
-  WebKitWebView* view_ = nullptr;                    // own reference
+  WebKitWebView* view_ = nullptr;  // own reference
+  double zoom_ = 1.0;
   std::unique_ptr<Gtk::Box> box_;                    // holds the view
   WebKitUserContentManager* userContent_ = nullptr;  // the view's, own reference
   unsigned long downloadHandler_ = 0;

@@ -1,5 +1,6 @@
 #include "lists/list_loading.h"
 
+#include <ctime>
 #include <exception>
 #include <fstream>
 #include <optional>
@@ -127,6 +128,7 @@ bool ReadSiteFile() {
     try {
       ReadSiteGrid(path);
       read = true;
+      SiteListLoadedAt = std::time(nullptr);
     } catch (const std::exception&) {
       // The administrator sees nothing: the caller falls back to another file or keeps the
       // rows read so far.
@@ -202,7 +204,10 @@ void LoadSiteList() {
   SortSiteListForFilter();
 }
 
-void LoadKeywordList() { LoadList(CurrentKeyFile, "tmp.key", Settings.RemoteKeyFileURL, ReadKeywordFile); }
+void LoadKeywordList() {
+  LoadList(CurrentKeyFile, "tmp.key", Settings.RemoteKeyFileURL, ReadKeywordFile);
+  KeyListLoadedAt = std::time(nullptr);
+}
 
 void ReadListFiles(const std::string& siteFile) {
   const std::string keyFile = KeyFileOf(siteFile);
@@ -219,6 +224,7 @@ void ReadListFiles(const std::string& siteFile) {
     WriteKeywordListTitles();
   }
   ReadSiteGrid(sitePath);
+  SiteListLoadedAt = KeyListLoadedAt = std::time(nullptr);
 }
 
 }  // namespace orbeta

@@ -9,5 +9,7 @@ bool SitesChanged = false;
 bool KeywordsChanged = false;
 bool ListFilesChanged = false;
 bool KeywordNamesEdited = false;
+std::int64_t SiteListLoadedAt = 0;
+std::int64_t KeyListLoadedAt = 0;
 
 }  // namespace orbeta

@@ -1,6 +1,7 @@
 // The list files in use and the flags that tell the main window what to rebuild.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace orbeta {
@@ -13,5 +14,9 @@ extern bool SitesChanged;        // the sites grid must be refilled
 extern bool KeywordsChanged;     // the category tabs must be rebuilt
 extern bool ListFilesChanged;    // the settings name other list files: reload both lists
 extern bool KeywordNamesEdited;  // category names were edited
+
+// When the lists were last read from their files, in Unix time; 0: not yet.
+extern std::int64_t SiteListLoadedAt;
+extern std::int64_t KeyListLoadedAt;
 
 }  // namespace orbeta

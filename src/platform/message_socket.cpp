@@ -14,6 +14,7 @@ namespace orbeta {
 
 struct MessageSocket::Impl {
   std::map<std::string, std::uint32_t> words;
+  std::map<std::string, Answer> questions;
   Deliver deliver;
   std::string path;
   GSocketService* service = nullptr;
@@ -22,6 +23,8 @@ struct MessageSocket::Impl {
 namespace {
 
 constexpr gsize kMaxWord = 64;
+// A peer that neither finishes its word nor reads its answer cannot hold the kiosk longer.
+constexpr guint kPeerTimeoutSeconds = 3;
 
 // A folder only this user may enter, for systems without a runtime folder.
 std::string PrivateFolder() {
@@ -48,22 +51,64 @@ bool FromSameUser(GSocketConnection* connection) {
   return uid == ::getuid();
 }
 
+// The word up to its end of line (or the end of the stream), read a byte at a time so that
+// a question's sender, which waits for the answer, is not waited for in turn.
 std::string ReadWord(GSocketConnection* connection) {
-  char buffer[kMaxWord] = {};
   GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
-  gsize got = 0;
-  g_input_stream_read_all(in, buffer, sizeof buffer - 1, &got, nullptr, nullptr);
-  std::string word(buffer, got);
-  while (!word.empty() && (word.back() == '\n' || word.back() == '\r')) word.pop_back();
+  std::string word;
+  char byte = 0;
+  while (word.size() < kMaxWord && g_input_stream_read(in, &byte, 1, nullptr, nullptr) == 1 && byte != '\n')
+    word += byte;
+  if (!word.empty() && word.back() == '\r') word.pop_back();
   return word;
+}
+
+void WriteAnswer(GSocketConnection* connection, const std::string& answer) {
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
+  g_output_stream_write_all(out, answer.data(), answer.size(), nullptr, nullptr, nullptr);
+  g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
 }
 
 gboolean OnIncoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
   auto* impl = static_cast<MessageSocket::Impl*>(data);
   if (!FromSameUser(connection)) return TRUE;
-  const auto word = impl->words.find(ReadWord(connection));
-  if (word != impl->words.end()) impl->deliver(word->second);
+  g_socket_set_timeout(g_socket_connection_get_socket(connection), kPeerTimeoutSeconds);
+  const std::string text = ReadWord(connection);
+  if (const auto word = impl->words.find(text); word != impl->words.end()) impl->deliver(word->second);
+  if (const auto question = impl->questions.find(text); question != impl->questions.end()) {
+    std::string answer;
+    try {
+      answer = question->second();
+    } catch (const std::exception& error) {
+      answer = std::string("error: ") + error.what() + "\n";
+    }
+    WriteAnswer(connection, answer);
+  }
   return TRUE;
+}
+
+GSocketConnection* Connect(const std::string& path, std::string& error) {
+  GSocketClient* client = g_socket_client_new();
+  GSocketAddress* address = AddressOf(path);
+  GError* failure = nullptr;
+  GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, &failure);
+  g_object_unref(address);
+  g_object_unref(client);
+  if (!connection) {
+    error = std::string("no kiosk listens on ") + path + ": " + failure->message;
+    g_error_free(failure);
+  }
+  return connection;
+}
+
+bool WriteLine(GSocketConnection* connection, const std::string& word, std::string& error) {
+  const std::string line = word + "\n";
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
+  GError* failure = nullptr;
+  if (g_output_stream_write_all(out, line.data(), line.size(), nullptr, nullptr, &failure)) return true;
+  error = failure->message;
+  g_error_free(failure);
+  return false;
 }
 
 // A socket file nobody answers on is left from an ended program.
@@ -104,6 +149,10 @@ MessageSocket::MessageSocket(std::map<std::string, std::uint32_t> words, Deliver
   g_socket_service_start(impl_->service);
 }
 
+void MessageSocket::AddQuestion(const std::string& question, Answer answer) {
+  impl_->questions[question] = std::move(answer);
+}
+
 MessageSocket::~MessageSocket() {
   g_socket_service_stop(impl_->service);
   g_socket_listener_close(G_SOCKET_LISTENER(impl_->service));
@@ -112,27 +161,41 @@ MessageSocket::~MessageSocket() {
 }
 
 bool SendMessageWord(const std::string& word, std::string& error, const std::string& path) {
-  GSocketClient* client = g_socket_client_new();
-  GSocketAddress* address = AddressOf(path);
-  GError* failure = nullptr;
-  GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, &failure);
-  g_object_unref(address);
-  g_object_unref(client);
-  if (!connection) {
-    error = std::string("no kiosk listens on ") + path + ": " + failure->message;
-    g_error_free(failure);
-    return false;
-  }
-  const std::string line = word + "\n";
-  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
-  const bool sent = g_output_stream_write_all(out, line.data(), line.size(), nullptr, nullptr, &failure);
-  if (!sent) {
-    error = failure->message;
-    g_error_free(failure);
-  }
+  GSocketConnection* connection = Connect(path, error);
+  if (!connection) return false;
+  const bool sent = WriteLine(connection, word, error);
   g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
   g_object_unref(connection);
   return sent;
+}
+
+bool AskMessageWord(const std::string& word, std::string& answer, std::string& error, const std::string& path) {
+  GSocketConnection* connection = Connect(path, error);
+  if (!connection) return false;
+  g_socket_set_timeout(g_socket_connection_get_socket(connection), kPeerTimeoutSeconds);
+  bool answered = WriteLine(connection, word, error);
+  GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
+  answer.clear();
+  char buffer[4096];
+  while (answered) {
+    GError* failure = nullptr;
+    const gssize got = g_input_stream_read(in, buffer, sizeof buffer, nullptr, &failure);
+    if (got == 0) break;
+    if (got < 0) {
+      error = std::string("no answer from the kiosk: ") + failure->message;
+      g_error_free(failure);
+      answered = false;
+    } else {
+      answer.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+  g_object_unref(connection);
+  if (answered && answer.empty()) {
+    error = "the kiosk gave no answer to " + word;
+    answered = false;
+  }
+  return answered;
 }
 
 }  // namespace orbeta

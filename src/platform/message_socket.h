@@ -1,5 +1,6 @@
 // Messages from other processes of the same user: a Unix-domain socket that only that user
-// can reach, carrying one command word per connection.
+// can reach, carrying one command word per connection. A question word gets its answer back
+// on the same connection.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +20,15 @@ std::string MessageSocketPath();
 class MessageSocket {
  public:
   using Deliver = std::function<void(std::uint32_t message)>;
+  using Answer = std::function<std::string()>;
   // Throws std::runtime_error when the socket cannot be made.
   MessageSocket(std::map<std::string, std::uint32_t> words, Deliver deliver, std::string path = MessageSocketPath());
   ~MessageSocket();
   MessageSocket(const MessageSocket&) = delete;
   MessageSocket& operator=(const MessageSocket&) = delete;
+
+  // The word `question` is answered with what `answer` returns at that moment.
+  void AddQuestion(const std::string& question, Answer answer);
 
   struct Impl;
 
@@ -33,5 +38,10 @@ class MessageSocket {
 
 // Sends one command word; false (with `error` set) when no kiosk listens.
 bool SendMessageWord(const std::string& word, std::string& error, const std::string& path = MessageSocketPath());
+
+// Sends a question word and reads the whole answer; false (with `error` set) when no kiosk
+// listens or none answers within a few seconds.
+bool AskMessageWord(const std::string& word, std::string& answer, std::string& error,
+                    const std::string& path = MessageSocketPath());
 
 }  // namespace orbeta

@@ -11,9 +11,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/ini_file.h"
 #include "support/kiosk_process.h"
 #include "support/test_support.h"
 
@@ -126,6 +129,44 @@ TEST_F(KioskE2E, AddressBarOpensListedSitesAndKeepsRefusedOnesAway) {
   EXPECT_TRUE(kiosk->Running()) << KioskErr();
 
   EXPECT_EQ(CloseKiosk(*kiosk), 0) << KioskErr();
+}
+
+// The owner's view without a display: `orbeta-admin status` asks the running kiosk over its
+// socket, and the metrics file named in the settings holds only comments and samples.
+TEST_F(KioskE2E, AnswersStatusAndWritesItsMetricsFile) {
+  const std::string metrics = dir_.File("orbeta.prom");
+  IniFile(kiosk_ + "/Orbeta.ini").WriteString("System", "Metrics File", metrics);
+  std::unique_ptr<Child> kiosk = StartKiosk();
+  ASSERT_TRUE(server_.WaitForLine("home GET /end.png 200")) << server_.Log() << KioskErr();
+
+  const std::string host = server_.Host("home").substr(0, server_.Host("home").find(':'));
+  Ran status;
+  EXPECT_TRUE(test::WaitUntil([&] {
+    status = RunToEnd({Bin("orbeta-admin"), "status"}, dir_);
+    return status.out.find("host: " + host + "\n") != std::string::npos;
+  })) << status.out
+      << status.err;
+  EXPECT_EQ(status.exitCode, 0) << status.err;
+  for (const char* fact : {"state: locked\n", "\nvisits: ", "\nrefusals: 0\n", "\nrenderer_restarts: 0\n",
+                           "\nlist_sites: ", "\nversion: ", "\nuptime_seconds: "})
+    EXPECT_NE(status.out.find(fact), std::string::npos) << fact << " missing from\n" << status.out;
+  const Ran json = RunToEnd({Bin("orbeta-admin"), "status", "--json"}, dir_);
+  EXPECT_EQ(json.out.rfind("{\"locked\":true,\"host\":\"" + host + "\",", 0), 0u) << json.out;
+
+  ASSERT_TRUE(test::WaitUntil([&] { return !ReadIfAny(metrics).empty(); })) << KioskErr();
+  std::istringstream lines(ReadIfAny(metrics));
+  const std::regex sample(R"re([a-zA-Z_:][a-zA-Z0-9_:]*(\{([a-zA-Z_][a-zA-Z0-9_]*="([^"\\]|\\.)*",?)*\})? -?[0-9]+)re");
+  int samples = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(line.starts_with("#") || std::regex_match(line, sample)) << line;
+    samples += !line.starts_with("#");
+  }
+  EXPECT_GE(samples, 6);
+  EXPECT_NE(ReadIfAny(metrics).find("\norbeta_locked 1\n"), std::string::npos) << ReadIfAny(metrics);
+
+  EXPECT_EQ(CloseKiosk(*kiosk), 0) << KioskErr();
+  const Ran none = RunToEnd({Bin("orbeta-admin"), "status"}, dir_);
+  EXPECT_EQ(none.exitCode, 1) << "no kiosk, no status";
 }
 
 // Without its settings file the kiosk does not open a window: it names the missing file on one

@@ -13,7 +13,7 @@ namespace {
 TEST(KioskTimersTest, TheCountdownGoesHomeOnlyWhileLockedAndARestartKeepsItsState) {
   bool unlocked = false;
   int homes = 0;
-  KioskTimers timers({[&] { return unlocked; }, [&] { ++homes; }, [](int&, int&) {}, [] {}, [] {}});
+  KioskTimers timers({[&] { return unlocked; }, [&] { ++homes; }, [](int&, int&) {}, [] {}, [] {}, [](int) {}, [] {}});
   const auto wait = [](int ms) { test::PumpUntil([] { return false; }, std::chrono::milliseconds(ms)); };
 
   timers.ConfigureReturnHome(20, true);

@@ -243,8 +243,11 @@ TEST_F(MainWindowTest, SettingsShapeTheWindow) {
   Settings.CanPrint = false;
   Settings.HideToolbar = true;
   window->ApplySettings();
-  // The tool bar band is the first row of the window's box, under the pop-up layer.
-  auto* layer = dynamic_cast<Gtk::Overlay*>(window->get_child());
+  // The tool bar band is the first row of the window's box, under the pop-up layer, itself
+  // under the layer of the return home's warning.
+  auto* warningLayer = dynamic_cast<Gtk::Overlay*>(window->get_child());
+  ASSERT_NE(warningLayer, nullptr);
+  auto* layer = dynamic_cast<Gtk::Overlay*>(warningLayer->get_child());
   ASSERT_NE(layer, nullptr);
   auto* root = dynamic_cast<Gtk::Box*>(layer->get_child());
   ASSERT_NE(root, nullptr);

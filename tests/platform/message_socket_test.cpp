@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <future>
 #include <vector>
 
 #include "support/test_support.h"
@@ -37,6 +38,31 @@ TEST_F(MessageSocketTest, DeliversKnownWordsInOrderAndDropsOthers) {
   struct stat info {};
   ASSERT_EQ(::stat(path_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 077, 0u) << "only the user may connect";
+}
+
+// The asker waits for the answer while the kiosk's main loop makes it: each runs on its own
+// thread here, as in two processes.
+TEST_F(MessageSocketTest, QuestionsGetTheirAnswerAndWordsStillArrive) {
+  MessageSocket socket(
+      words_, [&](std::uint32_t m) { received_.push_back(m); }, path_);
+  int asked = 0;
+  socket.AddQuestion("status", [&] { return "locked\nasked " + std::to_string(++asked) + "\n"; });
+  socket.AddQuestion("broken", []() -> std::string { throw std::runtime_error("no facts"); });
+  const auto ask = [&](const std::string& word) {
+    auto reply = std::async(std::launch::async, [&, word] {
+      std::string answer, error;
+      return AskMessageWord(word, answer, error, path_) ? answer : "failed: " + error;
+    });
+    while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+      g_main_context_iteration(nullptr, FALSE);
+    return reply.get();
+  };
+  EXPECT_EQ(ask("status"), "locked\nasked 1\n");
+  EXPECT_EQ(ask("status"), "locked\nasked 2\n");
+  EXPECT_EQ(ask("broken"), "error: no facts\n");
+  EXPECT_EQ(ask("closemain").rfind("failed: ", 0), 0u) << "a command word has no answer";
+  RunUntil(1);
+  EXPECT_EQ(received_, (std::vector<std::uint32_t>{1}));
 }
 
 TEST_F(MessageSocketTest, StaleSocketIsReplacedAndRemovedAtTheEnd) {
