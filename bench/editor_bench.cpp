@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
   const std::string shortArg = "/" + std::to_string(kShortList);
   for (const char* name : {"BM_CellEdit", "BM_InsertAndDeleteRow", "BM_PasteLine", "BM_UndoRedo", "BM_Sort",
                            "BM_FormatForSave", "BM_SessionStart"})
-    ratios.push_back({std::string(name) + longArg, std::string(name) + shortArg,
-                      std::string(name + 3) + ", " + std::to_string(kLongList) + " rows vs " +
-                          std::to_string(kShortList)});
+    ratios.push_back(
+        {std::string(name) + longArg, std::string(name) + shortArg,
+         std::string(name + 3) + ", " + std::to_string(kLongList) + " rows vs " + std::to_string(kShortList)});
   return orbeta::bench::RunAndReportRatios(argc, argv, ratios);
 }

@@ -42,9 +42,9 @@ inline constexpr int kSettingsNotWritten = 910;  // "The settings file could not
 
 inline constexpr int kEngineSettingsMoved = 913;  // where the browser's own settings of old went
 
-inline constexpr int kWarnReturnHome = 1003;     // "Warn before return home (seconds, 0: off)"
-inline constexpr int kZoomButtons = 1004;        // "Zoom buttons"
-inline constexpr int kMetricsFile = 1005;        // "Metrics file"
-inline constexpr int kVisitorsGroup = 1006;      // "Visitors and monitoring"
+inline constexpr int kWarnReturnHome = 1003;  // "Warn before return home (seconds, 0: off)"
+inline constexpr int kZoomButtons = 1004;     // "Zoom buttons"
+inline constexpr int kMetricsFile = 1005;     // "Metrics file"
+inline constexpr int kVisitorsGroup = 1006;   // "Visitors and monitoring"
 
 }  // namespace orbeta::text

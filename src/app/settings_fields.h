@@ -196,8 +196,8 @@ inline constexpr KeySpec kAvailableExtCount{
 inline constexpr KeySpec kForbiddenExtCount{
     kSecurity, "ForbiddenExtCount", "0", ValueKind::Integer, "forbiddenExtCountIni", 0, kMaxExtCount};
 // 0 never ends an administration left without input.
-inline constexpr KeySpec kAdminIdleMinutes{kSecurity, "Administration Idle Minutes", "10", ValueKind::Integer,
-                                           "IniAdminIdle", 0, 999};
+inline constexpr KeySpec kAdminIdleMinutes{
+    kSecurity, "Administration Idle Minutes", "10", ValueKind::Integer, "IniAdminIdle", 0, 999};
 // Absent, the list file in use stays.
 inline constexpr KeySpec kSiteFile{kSystem, "SiteFileName", "", ValueKind::File, "IniSitesFile"};
 inline constexpr KeySpec kLanguageKey{kLanguage, "Language", "2", ValueKind::Integer, "IniLanguage", 1, 65535};
@@ -227,10 +227,9 @@ inline constexpr LinkKeys kLinks[] = {
 };
 
 inline constexpr KeySpec kConvertedKeys[] = {
-    kReturnHomeMinutes, kVisibleLines,      kTabPosition,       kGridPictos, kTabPictos,   kWhiteList,  kAvailableExt,
-    kForbiddenExt,      kAvailableExtCount, kForbiddenExtCount, kSiteFile,   kLanguageKey, kUserChange, kPrograms,
-    kAdminIdleMinutes,
-    kWarnBeforeReturnHome,
+    kReturnHomeMinutes, kVisibleLines, kTabPosition,       kGridPictos,           kTabPictos, kWhiteList,
+    kAvailableExt,      kForbiddenExt, kAvailableExtCount, kForbiddenExtCount,    kSiteFile,  kLanguageKey,
+    kUserChange,        kPrograms,     kAdminIdleMinutes,  kWarnBeforeReturnHome,
 };
 
 // Kept in the file for the settings dialog; the kiosk itself does not act on them.

@@ -41,17 +41,20 @@ const Store kStores[] = {
      " t.oncomplete = () => { r.result.close(); ok(); }; t.onerror = bad; }; r.onerror = bad; });"
      " return (await indexedDB.databases()).map(d => d.name).join(',');",
      "return (await indexedDB.databases()).map(d => d.name).join(',');"},
-    {"Cache API", "await (await caches.open('visitor')).put('/page.html', new Response('1'));"
-                  " return (await caches.keys()).join(',');",
+    {"Cache API",
+     "await (await caches.open('visitor')).put('/page.html', new Response('1'));"
+     " return (await caches.keys()).join(',');",
      "return (await caches.keys()).join(',');"},
     {"service workers",
      "if (!navigator.serviceWorker) return 'unsupported';"
-     " await navigator.serviceWorker.register('/sw.js'); return String((await navigator.serviceWorker.getRegistrations()).length);",
+     " await navigator.serviceWorker.register('/sw.js'); return String((await "
+     "navigator.serviceWorker.getRegistrations()).length);",
      "if (!navigator.serviceWorker) return '';"
      " return (await navigator.serviceWorker.getRegistrations()).length ? 'registered' : '';"},
     {"HTTP authentication",
      "return await new Promise(ok => { const x = new XMLHttpRequest();"
-     " x.open('GET', '/private.txt', true, 'visitor', 'secret'); x.onloadend = () => ok(String(x.status)); x.send(); });",
+     " x.open('GET', '/private.txt', true, 'visitor', 'secret'); x.onloadend = () => ok(String(x.status)); x.send(); "
+     "});",
      // The site asks again: the engine's sign-in question holds the request, or a 401 ends it.
      "return await Promise.race([fetch('/private.txt').then(r => r.status == 200 ? 'still signed in' : ''),"
      " new Promise(ok => setTimeout(() => ok(''), 3000))]);"},
@@ -73,8 +76,9 @@ class PrivacyTest : public MainWindowTest {
     server_.Serve("/store.html", HttpAnswer::Body("<html><title>Store</title><body>"
                                                   "<form><input id=email name=email autocomplete=email></form>"
                                                   "</body></html>"));
-    server_.Serve("/sw.js", HttpAnswer::Body("self.addEventListener('fetch', () => {});")
-                                .Header("Content-Type", "application/javascript"));
+    server_.Serve(
+        "/sw.js",
+        HttpAnswer::Body("self.addEventListener('fetch', () => {});").Header("Content-Type", "application/javascript"));
     HttpAnswer secret = HttpAnswer::Body("private");
     secret.basicAuth = "visitor:secret";
     server_.Serve("/private.txt", secret);
@@ -83,8 +87,9 @@ class PrivacyTest : public MainWindowTest {
 
   // Runs an async function body in the page and gives its string, or "error: ...".
   std::string Evaluate(TMainForm& window, const std::string& body) {
-    Run(window, "window.__done = undefined; (async () => { " + body +
-                    " })().then(v => { window.__done = 'ok:' + v; }, e => { window.__done = 'error: ' + e; }); 'started'");
+    Run(window,
+        "window.__done = undefined; (async () => { " + body +
+            " })().then(v => { window.__done = 'ok:' + v; }, e => { window.__done = 'error: ' + e; }); 'started'");
     std::string done;
     RunUntil([&] {
       done = Run(window, "String(window.__done)");
@@ -162,8 +167,9 @@ TEST_F(PrivacyTest, PagesGetNoPermissionToCarryOver) {
   OpenStore(*window);
   EXPECT_EQ(Evaluate(*window, "return window.Notification ? await Notification.requestPermission() : 'denied';"),
             "denied");
-  EXPECT_EQ(Evaluate(*window, "return await new Promise(ok => navigator.geolocation.getCurrentPosition("
-                              "() => ok('granted'), e => ok('denied')));"),
+  EXPECT_EQ(Evaluate(*window,
+                     "return await new Promise(ok => navigator.geolocation.getCurrentPosition("
+                     "() => ok('granted'), e => ok('denied')));"),
             "denied");
 }
 
