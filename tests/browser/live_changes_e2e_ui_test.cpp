@@ -45,8 +45,10 @@ class LiveChangesE2E : public ::testing::Test {
                                    dir_.File("kiosk.err"));
   }
 
+  // As an owner does it from a shell.
   void SetHomePage(const std::string& site) {
-    IniFile(kiosk_ + "/Orbeta.ini").WriteString("URLS", "Blank", server_.Url(site));
+    const auto set = test::RunProgram("orbeta-admin", {"settings", "set", "URLS", "Blank", server_.Url(site)});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
   }
 
   // The site list with one more row, offered under no category, that lists `site`.
