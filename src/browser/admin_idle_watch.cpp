@@ -11,24 +11,11 @@ namespace {
 // A long limit is waited for in steps that a GLib timeout can hold.
 constexpr IdleMillis kLongestWait{3600000};
 
-bool IsInput(const GdkEvent* event) {
-  switch (event->type) {
-    case GDK_KEY_PRESS:
-    case GDK_BUTTON_PRESS:
-    case GDK_MOTION_NOTIFY:
-    case GDK_SCROLL:
-    case GDK_TOUCH_BEGIN:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 AdminIdleWatch::AdminIdleWatch(std::function<bool()> administering, std::function<void()> end)
     : administering_(std::move(administering)), end_(std::move(end)), hook_([this](GdkEvent* event) {
-        if (watching_ && IsInput(event)) idle_.Input(IdleClock::now());
+        if (watching_ && IsPersonsInput(event)) idle_.Input(IdleClock::now());
         return false;
       }) {}
 

@@ -23,19 +23,6 @@ std::string HostOf(const std::string& utf8Address) {
   return host ? host : "";
 }
 
-bool IsVisitorInput(const GdkEvent* event) {
-  switch (event->type) {
-    case GDK_KEY_PRESS:
-    case GDK_BUTTON_PRESS:
-    case GDK_MOTION_NOTIFY:
-    case GDK_SCROLL:
-    case GDK_TOUCH_BEGIN:
-      return true;
-    default:
-      return false;
-  }
-}
-
 template <typename Duration>
 std::int64_t Seconds(Duration duration) {
   return std::chrono::duration_cast<std::chrono::seconds>(duration).count();
@@ -45,7 +32,7 @@ std::int64_t Seconds(Duration duration) {
 
 StatusReporter::StatusReporter(StatusHooks hooks)
     : hooks_(std::move(hooks)), inputWatch_([this](GdkEvent* event) {
-        if (IsVisitorInput(event)) lastInput_ = std::chrono::steady_clock::now();
+        if (IsPersonsInput(event)) lastInput_ = std::chrono::steady_clock::now();
         return false;
       }) {}
 

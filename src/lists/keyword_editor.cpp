@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "ui/colours.h"
 #include "ui/error_report.h"
 #include "ui/message_dialog.h"
 #include "language/dictionary.h"
@@ -25,16 +26,9 @@ constexpr int kDelRowCaption = 229;
 constexpr std::array<int, K::ColumnCount> kColumnWidths = {22, 22, 22, 174, 22, 22, 22, 45};
 constexpr int kRowHeight = 20;
 
-Gdk::RGBA Colour(int red, int green, int blue) {
-  Gdk::RGBA colour;
-  colour.set_rgba_u(static_cast<gushort>(red * 257), static_cast<gushort>(green * 257),
-                    static_cast<gushort>(blue * 257));
-  return colour;
-}
-
 // The mark columns stand out a little from the words; hidden keywords are greyed.
-Gdk::RGBA MarkColour() { return Colour(230, 232, 236); }
-Gdk::RGBA ShadowTextColour() { return Colour(128, 128, 128); }
+Gdk::RGBA MarkColour() { return RgbColour(230, 232, 236); }
+Gdk::RGBA ShadowTextColour() { return RgbColour(128, 128, 128); }
 
 bool IsDataRow(int row) { return row >= 1 && row < KeywordList.RowCount(); }
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "app/settings.h"
+#include "ui/colours.h"
 #include "ui/error_report.h"
 #include "language/dictionary.h"
 #include "lists/column_widths.h"
@@ -18,15 +19,8 @@ using S = SiteRecord;
 constexpr int kRowHeight = 18;
 constexpr int kFileNamePanelWidth = 200;
 
-Gdk::RGBA Rgb(int red, int green, int blue) {
-  Gdk::RGBA colour;
-  colour.set_rgba_u(static_cast<gushort>(red * 257), static_cast<gushort>(green * 257),
-                    static_cast<gushort>(blue * 257));
-  return colour;
-}
-
 // Cells the administrator cannot type into.
-Gdk::RGBA ReadOnlyColour() { return Rgb(241, 243, 245); }
+Gdk::RGBA ReadOnlyColour() { return RgbColour(241, 243, 245); }
 
 bool ReadOnlyColumn(int column) {
   return column == S::Icon || column == S::Offered || column == S::Types || column == S::Codes ||

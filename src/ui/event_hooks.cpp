@@ -8,6 +8,19 @@
 #include <vector>
 
 namespace orbeta::browser {
+
+bool IsPersonsInput(const GdkEvent* event) {
+  switch (event->type) {
+    case GDK_KEY_PRESS:
+    case GDK_BUTTON_PRESS:
+    case GDK_MOTION_NOTIFY:
+    case GDK_SCROLL:
+    case GDK_TOUCH_BEGIN:
+      return true;
+    default:
+      return false;
+  }
+}
 namespace {
 
 struct Hook {

@@ -8,6 +8,9 @@
 
 namespace orbeta::browser {
 
+// A key, a press, a pointer move, a wheel turn or a touch: what shows that somebody is there.
+bool IsPersonsInput(const GdkEvent* event);
+
 // Returns true when it consumed the event: the event is then never dispatched.
 using EventHook = std::function<bool(GdkEvent* event)>;
 
