@@ -140,23 +140,23 @@ SettingsEdit ParseSettingsEdit(const Arguments& args) {
 }
 
 void PrintSetting(const SettingValue& setting) {
-  std::cout << (setting.set ? "" : ";") << setting.spec->key << "=" << setting.value << "\n";
+  std::cout << (setting.set ? "" : ";") << setting.entry->key << "=" << setting.value << "\n";
 }
 
 int SettingsGet(const SettingsEdit& edit) {
   if (edit.words.size() > 2) throw UsageError("settings get takes at most a section and a key");
   if (!std::filesystem::is_regular_file(edit.file)) throw std::runtime_error("settings file not found: " + edit.file);
   if (edit.words.size() == 2) {
-    const auto& spec = FindSettingKey(edit.words[0], edit.words[1]);
-    for (const SettingValue& setting : ListSettings(edit.file, spec.section))
-      if (setting.spec == &spec) std::cout << setting.value << "\n";
+    const auto& entry = FindSettingKey(edit.words[0], edit.words[1]);
+    for (const SettingValue& setting : ListSettings(edit.file, entry.section))
+      if (setting.entry == &entry) std::cout << setting.value << "\n";
     return 0;
   }
   const char* section = nullptr;
   for (const SettingValue& setting : ListSettings(edit.file, edit.words.empty() ? "" : edit.words[0])) {
-    if (section != setting.spec->section) {
-      std::cout << (section ? "\n" : "") << "[" << setting.spec->section << "]\n";
-      section = setting.spec->section;
+    if (section != setting.entry->section) {
+      std::cout << (section ? "\n" : "") << "[" << setting.entry->section << "]\n";
+      section = setting.entry->section;
     }
     PrintSetting(setting);
   }

@@ -177,31 +177,31 @@ SettingsModel::~SettingsModel() = default;
 void SettingsModel::BuildControls() {
   using settings_fields::ValueKind;
   for (const char* name : kPageOrder) {
-    const settings_fields::KeySpec& spec = *settings_fields::FindControl(name);
-    switch (spec.kind) {
+    const settings_fields::SettingKey& entry = *settings_fields::FindControl(name);
+    switch (entry.kind) {
       case ValueKind::Flag:
       case ValueKind::IntegerFlag:
-        Add<FlagControl>(name, spec.section, spec.key, spec.fallback[0] == '1',
-                         spec.kind == ValueKind::Flag ? FlagTruth::TextIsOne : FlagTruth::IntegerIsOne);
+        Add<FlagControl>(name, entry.section, entry.key, entry.fallback[0] == '1',
+                         entry.kind == ValueKind::Flag ? FlagTruth::TextIsOne : FlagTruth::IntegerIsOne);
         break;
       case ValueKind::Integer:
       case ValueKind::LooseInteger:
-        Add<IntegerControl>(name, spec.section, spec.key, StrToInt(spec.fallback),
-                            spec.kind == ValueKind::Integer ? IntegerRead::Strict : IntegerRead::Loose);
+        Add<IntegerControl>(name, entry.section, entry.key, StrToInt(entry.fallback),
+                            entry.kind == ValueKind::Integer ? IntegerRead::Strict : IntegerRead::Loose);
         break;
       case ValueKind::Choice:  // the buttons in the order of the allowed values; others read as none
-        Add<RadioGroupControl>(name, spec.section, spec.key, settings_fields::AllowedValues(spec),
-                               StrToInt(spec.fallback), IntegerRead::Loose);
+        Add<RadioGroupControl>(name, entry.section, entry.key, settings_fields::AllowedValues(entry),
+                               StrToInt(entry.fallback), IntegerRead::Loose);
         break;
       case ValueKind::Text:
       case ValueKind::Secret:
       case ValueKind::File:
       case ValueKind::Address:
       case ValueKind::ExtensionList:
-        Add<TextControl>(name, spec.section, spec.key, spec.fallback);
+        Add<TextControl>(name, entry.section, entry.key, entry.fallback);
         break;
       case ValueKind::ProgramList:
-        Add<GridControl>(name, spec.section, spec.key, kProgramRows, 2);
+        Add<GridControl>(name, entry.section, entry.key, kProgramRows, 2);
         break;
     }
   }
@@ -250,9 +250,9 @@ namespace {
 
 // What the kiosk makes of a key's text: numbers as numbers, flags as on or off, the program
 // list as its filled slots.
-std::string AsRead(const settings_fields::KeySpec& spec, const std::string& text) {
+std::string AsRead(const settings_fields::SettingKey& entry, const std::string& text) {
   using settings_fields::ValueKind;
-  switch (spec.kind) {
+  switch (entry.kind) {
     case ValueKind::Flag:
       return text == "1" ? "1" : "0";
     case ValueKind::IntegerFlag:
@@ -262,7 +262,7 @@ std::string AsRead(const settings_fields::KeySpec& spec, const std::string& text
       return std::to_string(LooseStrToInt(text));
     case ValueKind::ProgramList: {
       std::string slots;
-      for (const ProgramEntry& entry : ParseProgramList(text)) slots += entry.Name + "," + entry.Path + ",";
+      for (const ProgramEntry& program : ParseProgramList(text)) slots += program.Name + "," + program.Path + ",";
       return slots;
     }
     default:
@@ -279,17 +279,17 @@ std::vector<std::string> SettingsModel::PendingChanges() const {
   for (const auto& control : controls_) control->Save(after);
   std::vector<std::string> changes;
   for (const auto& control : controls_) {
-    const settings_fields::KeySpec* spec = settings_fields::FindKey(control->Section(), control->Key());
-    if (!spec) continue;
+    const settings_fields::SettingKey* entry = settings_fields::FindKey(control->Section(), control->Key());
+    if (!entry) continue;
     // Absent, the site list file is the one in use.
-    const bool siteFile = std::string_view(spec->key) == settings_fields::kSiteFile.key;
-    const std::string absent = siteFile ? CurrentSiteFile : spec->fallback;
-    const std::string was = AsRead(*spec, before.ReadString(spec->section, spec->key, absent));
-    const std::string will = AsRead(*spec, after.ReadString(spec->section, spec->key, absent));
+    const bool siteFile = std::string_view(entry->key) == settings_fields::kSiteFile.key;
+    const std::string absent = siteFile ? CurrentSiteFile : entry->fallback;
+    const std::string was = AsRead(*entry, before.ReadString(entry->section, entry->key, absent));
+    const std::string will = AsRead(*entry, after.ReadString(entry->section, entry->key, absent));
     if (was == will) continue;
     const bool shown =
-        spec->kind != settings_fields::ValueKind::Secret && spec->kind != settings_fields::ValueKind::ProgramList;
-    changes.push_back(shown ? std::string(spec->key) + ": " + was + " -> " + will : std::string(spec->key));
+        entry->kind != settings_fields::ValueKind::Secret && entry->kind != settings_fields::ValueKind::ProgramList;
+    changes.push_back(shown ? std::string(entry->key) + ": " + was + " -> " + will : std::string(entry->key));
   }
   return changes;
 }

@@ -111,8 +111,8 @@ class SettingsPages::Builder {
     const EntryKind kind = item.kind == Item::Number ? EntryKind::Numeric : KindOf(item.name);
     auto* entry = item.kind == Item::Number ? Gtk::manage(new Gtk::SpinButton()) : Gtk::manage(new Gtk::Entry());
     if (auto* spin = dynamic_cast<Gtk::SpinButton*>(entry)) {
-      const settings_fields::KeySpec& spec = *settings_fields::FindControl(item.name);
-      BindSpin(*spin, d_.model_.Text(item.name), spec.min, spec.max);
+      const settings_fields::SettingKey& keyEntry = *settings_fields::FindControl(item.name);
+      BindSpin(*spin, d_.model_.Text(item.name), keyEntry.min, keyEntry.max);
       spin->set_halign(Gtk::ALIGN_START);
     } else {
       entry->set_hexpand(true);

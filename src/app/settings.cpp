@@ -39,10 +39,12 @@ class SettingsReader {
   std::string Text(const char* section, const char* key, const std::string& fallback = "") const {
     return ini_.ReadString(section, key, fallback);
   }
-  bool Flag(const KeySpec& spec) const { return Flag(spec.section, spec.key, spec.fallback); }
-  std::string Text(const KeySpec& spec) const { return Text(spec.section, spec.key, spec.fallback); }
-  std::int32_t Integer(const KeySpec& spec) const { return Integer(spec.section, spec.key, StrToInt(spec.fallback)); }
-  std::int32_t Loose(const KeySpec& spec) const { return LooseStrToInt(Text(spec)); }
+  bool Flag(const SettingKey& entry) const { return Flag(entry.section, entry.key, entry.fallback); }
+  std::string Text(const SettingKey& entry) const { return Text(entry.section, entry.key, entry.fallback); }
+  std::int32_t Integer(const SettingKey& entry) const {
+    return Integer(entry.section, entry.key, StrToInt(entry.fallback));
+  }
+  std::int32_t Loose(const SettingKey& entry) const { return LooseStrToInt(Text(entry)); }
   std::int32_t Integer(const char* section, const char* key, std::int32_t fallback) const {
     return ini_.ReadInteger(section, key, fallback);
   }
@@ -50,13 +52,13 @@ class SettingsReader {
     return LooseStrToInt(Text(section, key, fallback));
   }
   // A strict integer: text that is not one throws, naming the key.
-  std::int32_t Strict(const KeySpec& spec) const {
-    const std::string text = Text(spec);
+  std::int32_t Strict(const SettingKey& entry) const {
+    const std::string text = Text(entry);
     if (auto number = ParseInteger(text)) return *number;
-    throw std::invalid_argument(std::string(spec.section) + " / " + spec.key + ": '" + text +
+    throw std::invalid_argument(std::string(entry.section) + " / " + entry.key + ": '" + text +
                                 "' is not a valid integer value");
   }
-  std::vector<std::string> ExtList(const KeySpec& list, const KeySpec& count) const {
+  std::vector<std::string> ExtList(const SettingKey& list, const SettingKey& count) const {
     return SplitExtList(Integer(count), Text(list), std::string(count.section) + " / " + count.key);
   }
 

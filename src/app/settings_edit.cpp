@@ -12,7 +12,7 @@
 namespace orbeta {
 namespace {
 
-using settings_fields::KeySpec;
+using settings_fields::SettingKey;
 using settings_fields::ValueKind;
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -52,63 +52,63 @@ std::string Suggest(std::string_view wanted, const std::vector<std::string>& nam
 
 std::vector<std::string> SectionNames() {
   std::vector<std::string> names;
-  for (const KeySpec& spec : settings_fields::AllKeys())
-    if (std::find(names.begin(), names.end(), spec.section) == names.end()) names.emplace_back(spec.section);
+  for (const SettingKey& entry : settings_fields::AllKeys())
+    if (std::find(names.begin(), names.end(), entry.section) == names.end()) names.emplace_back(entry.section);
   return names;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-[[noreturn]] void Refuse(const KeySpec& spec, std::string_view value, const std::string& takes) {
-  throw SettingRefused("[" + std::string(spec.section) + "] " + spec.key + " takes " + takes + ", not " +
+[[noreturn]] void Refuse(const SettingKey& entry, std::string_view value, const std::string& takes) {
+  throw SettingRefused("[" + std::string(entry.section) + "] " + entry.key + " takes " + takes + ", not " +
                        Quoted(value));
 }
 
-std::string CheckInteger(const KeySpec& spec, std::string_view value) {
+std::string CheckInteger(const SettingKey& entry, std::string_view value) {
   const auto number = ParseInteger(std::string(value));
-  const bool ranged = spec.min < spec.max;
-  const std::string takes = ranged ? "an integer from " + std::to_string(spec.min) + " to " + std::to_string(spec.max)
+  const bool ranged = entry.min < entry.max;
+  const std::string takes = ranged ? "an integer from " + std::to_string(entry.min) + " to " + std::to_string(entry.max)
                                    : std::string("an integer");
-  if (!number || (ranged && (*number < spec.min || *number > spec.max))) Refuse(spec, value, takes);
+  if (!number || (ranged && (*number < entry.min || *number > entry.max))) Refuse(entry, value, takes);
   return std::to_string(*number);
 }
 
-std::string CheckChoice(const KeySpec& spec, std::string_view value) {
-  const std::vector<std::int32_t> allowed = settings_fields::AllowedValues(spec);
+std::string CheckChoice(const SettingKey& entry, std::string_view value) {
+  const std::vector<std::int32_t> allowed = settings_fields::AllowedValues(entry);
   const auto number = ParseInteger(std::string(value));
   if (number && std::find(allowed.begin(), allowed.end(), *number) != allowed.end()) return std::to_string(*number);
   std::string takes;
   for (std::int32_t one : allowed) takes += (takes.empty() ? "" : " or ") + std::to_string(one);
-  Refuse(spec, value, takes);
+  Refuse(entry, value, takes);
 }
 
-void CheckAddress(const KeySpec& spec, std::string_view value) {
+void CheckAddress(const SettingKey& entry, std::string_view value) {
   if (value.empty()) return;
   const std::size_t colon = value.find("://");
   const std::string_view scheme = value.substr(0, colon);
   const bool known = SameName(scheme, "http") || SameName(scheme, "https") || SameName(scheme, "file");
   if (colon == std::string_view::npos || !known || colon + 3 == value.size() ||
       value.find_first_of(" \t") != std::string_view::npos)
-    Refuse(spec, value, "an http://, https:// or file:// address (or nothing)");
+    Refuse(entry, value, "an http://, https:// or file:// address (or nothing)");
   if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    Refuse(spec, value, "an address in ASCII (a host such as \"xn--e1afmkfd.xn--p1ai\" in its punycode form)");
+    Refuse(entry, value, "an address in ASCII (a host such as \"xn--e1afmkfd.xn--p1ai\" in its punycode form)");
 }
 
-void CheckFile(const KeySpec& spec, std::string_view value, const std::string& folder) {
+void CheckFile(const SettingKey& entry, std::string_view value, const std::string& folder) {
   if (value.empty()) return;
   std::filesystem::path path{std::string(value)};
   if (path.is_relative()) path = std::filesystem::path(folder) / path;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) Refuse(spec, value, "the name of an existing file (or nothing)");
+  if (!std::filesystem::is_regular_file(path, error)) Refuse(entry, value, "the name of an existing file (or nothing)");
 }
 
-void CheckExtensions(const KeySpec& spec, std::string_view value) {
+void CheckExtensions(const SettingKey& entry, std::string_view value) {
   std::string_view rest = value;
   while (!rest.empty()) {
     const std::size_t semicolon = rest.find(';');
     const std::string_view one = rest.substr(0, semicolon);
     if (one.size() < 2 || one.front() != '.' || one.find_first_of(" .,", 1) != std::string_view::npos)
-      Refuse(spec, value, "extensions such as \".pdf;.doc\"");
+      Refuse(entry, value, "extensions such as \".pdf;.doc\"");
     rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
   }
 }
@@ -118,11 +118,11 @@ std::size_t ExtensionCount(std::string_view list) {
 }
 
 // The count key that goes with an extension list.
-const KeySpec* CountOf(const KeySpec& spec) {
-  if (&spec == settings_fields::FindKey(spec.section, settings_fields::kAvailableExt.key))
-    return settings_fields::FindKey(spec.section, settings_fields::kAvailableExtCount.key);
-  if (&spec == settings_fields::FindKey(spec.section, settings_fields::kForbiddenExt.key))
-    return settings_fields::FindKey(spec.section, settings_fields::kForbiddenExtCount.key);
+const SettingKey* CountOf(const SettingKey& entry) {
+  if (&entry == settings_fields::FindKey(entry.section, settings_fields::kAvailableExt.key))
+    return settings_fields::FindKey(entry.section, settings_fields::kAvailableExtCount.key);
+  if (&entry == settings_fields::FindKey(entry.section, settings_fields::kForbiddenExt.key))
+    return settings_fields::FindKey(entry.section, settings_fields::kForbiddenExtCount.key);
   return nullptr;
 }
 
@@ -137,35 +137,35 @@ std::string KnownSection(std::string_view section) {
 
 }  // namespace
 
-const KeySpec& FindSettingKey(std::string_view section, std::string_view key) {
+const SettingKey& FindSettingKey(std::string_view section, std::string_view key) {
   const std::string known = KnownSection(section);
-  if (const KeySpec* spec = settings_fields::FindKey(section, key)) return *spec;
+  if (const SettingKey* entry = settings_fields::FindKey(section, key)) return *entry;
   std::vector<std::string> keys;
-  for (const KeySpec& spec : settings_fields::AllKeys())
-    if (spec.section == known) keys.emplace_back(spec.key);
+  for (const SettingKey& entry : settings_fields::AllKeys())
+    if (entry.section == known) keys.emplace_back(entry.key);
   throw SettingRefused("unknown key " + Quoted(key) + " in [" + known + "]" + Suggest(key, keys));
 }
 
-std::string CheckSettingValue(const KeySpec& spec, std::string_view value, const std::string& folder) {
-  if (spec.kind == ValueKind::Address) CheckAddress(spec, value);
+std::string CheckSettingValue(const SettingKey& entry, std::string_view value, const std::string& folder) {
+  if (entry.kind == ValueKind::Address) CheckAddress(entry, value);
   const std::string stored = Utf8ToCp1252(value);
   if (Cp1252ToUtf8(stored) != value || value.find_first_of("\r\n") != std::string_view::npos)
-    Refuse(spec, value, "one line of text in Windows-1252 (Western European letters)");
-  switch (spec.kind) {
+    Refuse(entry, value, "one line of text in Windows-1252 (Western European letters)");
+  switch (entry.kind) {
     case ValueKind::Flag:
     case ValueKind::IntegerFlag:
-      if (value != "0" && value != "1") Refuse(spec, value, "1 (on) or 0 (off)");
+      if (value != "0" && value != "1") Refuse(entry, value, "1 (on) or 0 (off)");
       return stored;
     case ValueKind::Integer:
     case ValueKind::LooseInteger:
-      return CheckInteger(spec, value);
+      return CheckInteger(entry, value);
     case ValueKind::Choice:
-      return CheckChoice(spec, value);
+      return CheckChoice(entry, value);
     case ValueKind::File:
-      CheckFile(spec, value, folder);
+      CheckFile(entry, value, folder);
       return stored;
     case ValueKind::ExtensionList:
-      CheckExtensions(spec, value);
+      CheckExtensions(entry, value);
       return stored;
     case ValueKind::Address:
     case ValueKind::Secret:
@@ -182,10 +182,10 @@ std::vector<SettingValue> ListSettings(const std::string& file, std::string_view
   std::vector<SettingValue> values;
   for (const std::string& name : SectionNames()) {
     if (!wanted.empty() && name != wanted) continue;
-    for (const KeySpec& spec : settings_fields::AllKeys()) {
-      if (spec.section != name) continue;
-      const auto value = ini.Read(spec.section, spec.key);
-      values.push_back({&spec, Cp1252ToUtf8(value ? *value : std::string(spec.fallback)), value.has_value()});
+    for (const SettingKey& entry : settings_fields::AllKeys()) {
+      if (entry.section != name) continue;
+      const auto value = ini.Read(entry.section, entry.key);
+      values.push_back({&entry, Cp1252ToUtf8(value ? *value : std::string(entry.fallback)), value.has_value()});
     }
   }
   return values;
@@ -193,11 +193,11 @@ std::vector<SettingValue> ListSettings(const std::string& file, std::string_view
 
 std::vector<std::string> SetSetting(const std::string& file, std::string_view section, std::string_view key,
                                     std::string_view value) {
-  const KeySpec& spec = FindSettingKey(section, key);
+  const SettingKey& entry = FindSettingKey(section, key);
   if (!std::filesystem::is_regular_file(file)) throw std::runtime_error("settings file not found: " + file);
   const std::string folder = std::filesystem::path(file).parent_path().string();
-  std::vector<std::pair<const KeySpec*, std::string>> writes = {{&spec, CheckSettingValue(spec, value, folder)}};
-  if (const KeySpec* count = CountOf(spec)) writes.emplace_back(count, std::to_string(ExtensionCount(value)));
+  std::vector<std::pair<const SettingKey*, std::string>> writes = {{&entry, CheckSettingValue(entry, value, folder)}};
+  if (const SettingKey* count = CountOf(entry)) writes.emplace_back(count, std::to_string(ExtensionCount(value)));
   IniFile ini(file);
   ini.HoldWrites();
   std::vector<std::string> done;

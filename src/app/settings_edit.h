@@ -19,16 +19,17 @@ class SettingRefused : public std::invalid_argument {
 };
 
 // The key named so (without case); an unknown section or key is refused, naming the nearest.
-const settings_fields::KeySpec& FindSettingKey(std::string_view section, std::string_view key);
+const settings_fields::SettingKey& FindSettingKey(std::string_view section, std::string_view key);
 
 // The bytes to store for `value` (UTF-8 text), or SettingRefused naming what the key takes.
 // File names are checked from `folder` when relative.
-std::string CheckSettingValue(const settings_fields::KeySpec& spec, std::string_view value, const std::string& folder);
+std::string CheckSettingValue(const settings_fields::SettingKey& entry, std::string_view value,
+                              const std::string& folder);
 
 // The keys of the sections in the table's order, each with the value the kiosk uses (UTF-8),
 // and whether the file holds it. `section` empty: every section.
 struct SettingValue {
-  const settings_fields::KeySpec* spec;
+  const settings_fields::SettingKey* entry;
   std::string value;
   bool set;
 };

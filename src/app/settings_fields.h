@@ -38,7 +38,7 @@ enum class ValueKind : std::uint8_t {
   ProgramList,    // name,path pairs joined by ","
 };
 
-struct KeySpec {
+struct SettingKey {
   const char* section;
   const char* key;
   const char* fallback;  // what the kiosk uses while the key is absent
@@ -55,7 +55,7 @@ struct FlagKey {
   bool TSettings::*field;
   const char* name;
   const char* control = nullptr;
-  constexpr KeySpec Spec() const { return {section, key, fallback, ValueKind::Flag, control}; }
+  constexpr SettingKey AsKey() const { return {section, key, fallback, ValueKind::Flag, control}; }
 };
 
 struct TextKey {
@@ -66,7 +66,7 @@ struct TextKey {
   const char* name;
   const char* control = nullptr;
   ValueKind kind = ValueKind::Text;
-  constexpr KeySpec Spec() const { return {section, key, fallback, kind, control}; }
+  constexpr SettingKey AsKey() const { return {section, key, fallback, kind, control}; }
 };
 
 // In the order the settings load reads them.
@@ -179,34 +179,35 @@ inline constexpr FlagKey kShellFlags[] = {
 };
 
 // The keys the settings load converts or combines, read by name.
-inline constexpr KeySpec kReturnHomeMinutes{kParams, "Return Home Minutes", "1", ValueKind::Integer, "ied_time", 1,
-                                            100};
-inline constexpr KeySpec kWarnBeforeReturnHome{
+inline constexpr SettingKey kReturnHomeMinutes{kParams, "Return Home Minutes", "1", ValueKind::Integer, "ied_time", 1,
+                                               100};
+inline constexpr SettingKey kWarnBeforeReturnHome{
     kParams, "Warn Before Return Home", "30", ValueKind::Integer, "iniWarnReturnHome", 0, 600};
-inline constexpr KeySpec kVisibleLines{kParams, "NB Lines", "8", ValueKind::LooseInteger, "IniNBLines", 3, 100};
-inline constexpr KeySpec kTabPosition{kParams, "TAB Position", "1", ValueKind::Choice, "IniTabPosition", 0, 0, "0,1"};
-inline constexpr KeySpec kGridPictos{kDesign, "Use Grid Pictos", "0", ValueKind::Flag, "IniGridPictos"};
-inline constexpr KeySpec kTabPictos{kDesign, "Use Tab Pictos", "0", ValueKind::Flag, "IniTabPictos"};
-inline constexpr KeySpec kWhiteList{kSecurity, "UseWhiteList", "1", ValueKind::Choice, "rdWhiteList", 0, 0, "1,0"};
-inline constexpr KeySpec kAvailableExt{kSecurity, "AvailableExt", ".pdf;.doc;.xls;.ppt;.pps;.exe",
-                                       ValueKind::ExtensionList, "availableExtIni"};
-inline constexpr KeySpec kForbiddenExt{kSecurity, "ForbiddenExt", "", ValueKind::ExtensionList, "forbiddenExtIni"};
-inline constexpr KeySpec kAvailableExtCount{
+inline constexpr SettingKey kVisibleLines{kParams, "NB Lines", "8", ValueKind::LooseInteger, "IniNBLines", 3, 100};
+inline constexpr SettingKey kTabPosition{kParams, "TAB Position", "1", ValueKind::Choice, "IniTabPosition", 0,
+                                         0,       "0,1"};
+inline constexpr SettingKey kGridPictos{kDesign, "Use Grid Pictos", "0", ValueKind::Flag, "IniGridPictos"};
+inline constexpr SettingKey kTabPictos{kDesign, "Use Tab Pictos", "0", ValueKind::Flag, "IniTabPictos"};
+inline constexpr SettingKey kWhiteList{kSecurity, "UseWhiteList", "1", ValueKind::Choice, "rdWhiteList", 0, 0, "1,0"};
+inline constexpr SettingKey kAvailableExt{kSecurity, "AvailableExt", ".pdf;.doc;.xls;.ppt;.pps;.exe",
+                                          ValueKind::ExtensionList, "availableExtIni"};
+inline constexpr SettingKey kForbiddenExt{kSecurity, "ForbiddenExt", "", ValueKind::ExtensionList, "forbiddenExtIni"};
+inline constexpr SettingKey kAvailableExtCount{
     kSecurity, "AvailableExtCount", "6", ValueKind::Integer, "availableExtCountIni", 0, kMaxExtCount};
-inline constexpr KeySpec kForbiddenExtCount{
+inline constexpr SettingKey kForbiddenExtCount{
     kSecurity, "ForbiddenExtCount", "0", ValueKind::Integer, "forbiddenExtCountIni", 0, kMaxExtCount};
 // 0 never ends an administration left without input.
-inline constexpr KeySpec kAdminIdleMinutes{
+inline constexpr SettingKey kAdminIdleMinutes{
     kSecurity, "Administration Idle Minutes", "10", ValueKind::Integer, "IniAdminIdle", 0, 999};
 // Absent, the list file in use stays.
-inline constexpr KeySpec kSiteFile{kSystem, "SiteFileName", "", ValueKind::File, "IniSitesFile"};
-inline constexpr KeySpec kLanguageKey{kLanguage, "Language", "2", ValueKind::Integer, "IniLanguage", 1, 65535};
-inline constexpr KeySpec kUserChange{kLanguage, "User Change", "1", ValueKind::IntegerFlag, "IniUserLng"};
-inline constexpr KeySpec kPrograms{kKiosk, "ProgramsToLaunched", "", ValueKind::ProgramList, "ini_gridprograms"};
+inline constexpr SettingKey kSiteFile{kSystem, "SiteFileName", "", ValueKind::File, "IniSitesFile"};
+inline constexpr SettingKey kLanguageKey{kLanguage, "Language", "2", ValueKind::Integer, "IniLanguage", 1, 65535};
+inline constexpr SettingKey kUserChange{kLanguage, "User Change", "1", ValueKind::IntegerFlag, "IniUserLng"};
+inline constexpr SettingKey kPrograms{kKiosk, "ProgramsToLaunched", "", ValueKind::ProgramList, "ini_gridprograms"};
 
 // A link button's keys; hot keys are virtual-key codes, with modifier bits as files may hold them.
 struct LinkKeys {
-  KeySpec name, address, hotKey;
+  SettingKey name, address, hotKey;
 };
 inline constexpr LinkKeys kLinks[] = {
     {{kUrls, "Button01 Name", "", ValueKind::Text, "IniEdit1"},
@@ -226,16 +227,16 @@ inline constexpr LinkKeys kLinks[] = {
      {kUrls, "hk5", "118", ValueKind::Integer, "hk5ini", 0, 65535}},
 };
 
-inline constexpr KeySpec kConvertedKeys[] = {
+inline constexpr SettingKey kConvertedKeys[] = {
     kReturnHomeMinutes, kVisibleLines, kTabPosition,       kGridPictos,           kTabPictos, kWhiteList,
     kAvailableExt,      kForbiddenExt, kAvailableExtCount, kForbiddenExtCount,    kSiteFile,  kLanguageKey,
     kUserChange,        kPrograms,     kAdminIdleMinutes,  kWarnBeforeReturnHome,
 };
 
 // Kept in the file for the settings dialog; the kiosk itself does not act on them.
-inline constexpr KeySpec kCurrentLanguage{
+inline constexpr SettingKey kCurrentLanguage{
     kLanguage, "CurrentLanguage", "1", ValueKind::Integer, "IniCurrentLanguage", 1, 65535};
-inline constexpr KeySpec kStoredKeys[] = {
+inline constexpr SettingKey kStoredKeys[] = {
     {kUrls, "Use control level of navigation", "0", ValueKind::Flag, "IniNavControl"},
     {kUrls, "Maximum level of navigation", "3", ValueKind::Integer, "IniNavLevel", 0, 100},
     {kDialogState, "IniPath", "Orbeta.INI", ValueKind::Text, "config"},
@@ -249,13 +250,13 @@ inline constexpr std::span<const TextKey> kAllTexts[] = {kDesignTexts, kSecurity
                                                          kMailTexts,   kLinkLateTexts, kLogonTexts};
 
 // The integers a choice allows, in the order of `allowed`.
-std::vector<std::int32_t> AllowedValues(const KeySpec& spec);
+std::vector<std::int32_t> AllowedValues(const SettingKey& entry);
 
 // Every key of the file, each once.
-const std::vector<KeySpec>& AllKeys();
+const std::vector<SettingKey>& AllKeys();
 // The key, its section and name compared without case; nullptr when the file has no such key.
-const KeySpec* FindKey(std::string_view section, std::string_view key);
+const SettingKey* FindKey(std::string_view section, std::string_view key);
 // The key the dialog's control is bound to; nullptr for a control bound to no key.
-const KeySpec* FindControl(std::string_view control);
+const SettingKey* FindControl(std::string_view control);
 
 }  // namespace orbeta::settings_fields

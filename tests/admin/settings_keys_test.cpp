@@ -15,7 +15,7 @@
 namespace orbeta {
 namespace {
 
-using settings_fields::KeySpec;
+using settings_fields::SettingKey;
 using settings_fields::ValueKind;
 using test::ScopedEnv;
 using test::TempDir;
@@ -35,9 +35,9 @@ class SettingsKeysTest : public ::testing::Test {
     ReadSettings(file, SettingsWrites::ReadOnly);
     return DescribeSettings(Settings);
   }
-  bool ReadByTheKiosk(const KeySpec& spec) {
-    for (const KeySpec& stored : settings_fields::kStoredKeys)
-      if (&spec == &stored || (std::string(stored.section) == spec.section && std::string(stored.key) == spec.key))
+  bool ReadByTheKiosk(const SettingKey& entry) {
+    for (const SettingKey& stored : settings_fields::kStoredKeys)
+      if (&entry == &stored || (std::string(stored.section) == entry.section && std::string(stored.key) == entry.key))
         return false;
     return true;
   }
@@ -47,11 +47,11 @@ class SettingsKeysTest : public ::testing::Test {
 
 TEST_F(SettingsKeysTest, AKeyHoldingItsDefaultReadsAsAnAbsentOne) {
   const Report absent = Read("; nothing set\n");
-  for (const KeySpec& spec : settings_fields::AllKeys()) {
+  for (const SettingKey& entry : settings_fields::AllKeys()) {
     // Absent, the site list in use stays; empty, it names no file.
-    if (!ReadByTheKiosk(spec) || &spec == settings_fields::FindKey("System", "SiteFileName")) continue;
-    EXPECT_EQ(Read("[" + std::string(spec.section) + "]\n" + spec.key + "=" + spec.fallback + "\n"), absent)
-        << spec.section << " / " << spec.key;
+    if (!ReadByTheKiosk(entry) || &entry == settings_fields::FindKey("System", "SiteFileName")) continue;
+    EXPECT_EQ(Read("[" + std::string(entry.section) + "]\n" + entry.key + "=" + entry.fallback + "\n"), absent)
+        << entry.section << " / " << entry.key;
   }
 }
 
@@ -67,22 +67,22 @@ TEST_F(SettingsKeysTest, EveryKeyAWriterWritesIsDescribedWithTheDefaultItWrites)
   for (const std::string& section : written.SectionNames())
     for (const std::string& key : written.KeyNames(section)) {
       ++keys;
-      const KeySpec* spec = settings_fields::FindKey(section, key);
-      ASSERT_NE(spec, nullptr) << section << " / " << key << " is no key of the settings file";
-      EXPECT_EQ(key, spec->key) << "spelled otherwise than the kiosk reads it";
+      const SettingKey* entry = settings_fields::FindKey(section, key);
+      ASSERT_NE(entry, nullptr) << section << " / " << key << " is no key of the settings file";
+      EXPECT_EQ(key, entry->key) << "spelled otherwise than the kiosk reads it";
       const std::string value = *written.Read(section, key);
       if (key == "SiteFileName") continue;  // absent, the list in use: the dialog shows and writes it
       // Both boxes show their defaults, then exclude each other: the one loaded later wins.
       if (key == "Return Home") continue;
-      const bool integer = spec->kind != ValueKind::Text && spec->kind != ValueKind::Secret &&
-                           spec->kind != ValueKind::File && spec->kind != ValueKind::Address &&
-                           spec->kind != ValueKind::ExtensionList && spec->kind != ValueKind::ProgramList;
+      const bool integer = entry->kind != ValueKind::Text && entry->kind != ValueKind::Secret &&
+                           entry->kind != ValueKind::File && entry->kind != ValueKind::Address &&
+                           entry->kind != ValueKind::ExtensionList && entry->kind != ValueKind::ProgramList;
       if (integer)
-        EXPECT_EQ(ParseInteger(value), ParseInteger(spec->fallback)) << section << " / " << key;
-      else if (spec->kind == ValueKind::ProgramList)  // empty cells, as many as the grid has
-        EXPECT_EQ(ParseProgramList(value).size(), ParseProgramList(spec->fallback).size());
+        EXPECT_EQ(ParseInteger(value), ParseInteger(entry->fallback)) << section << " / " << key;
+      else if (entry->kind == ValueKind::ProgramList)  // empty cells, as many as the grid has
+        EXPECT_EQ(ParseProgramList(value).size(), ParseProgramList(entry->fallback).size());
       else
-        EXPECT_EQ(value, spec->fallback) << section << " / " << key;
+        EXPECT_EQ(value, entry->fallback) << section << " / " << key;
     }
   EXPECT_EQ(keys, model.Controls().size()) << "a control wrote no key, or two wrote one";
 }

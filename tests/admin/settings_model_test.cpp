@@ -200,6 +200,8 @@ TEST_F(SettingsModelTest, LanguageChoiceCountsAtOk) {
 // A "Language" the dictionary lacks (its language was deleted) gives way at OK to the
 // language in use; one it has stays.
 TEST_F(SettingsModelTest, OkStoresOnlyALanguageTheDictionaryHas) {
+  // A dictionary of three languages, whatever an earlier test of this program left in it.
+  Dictionary() = TDictionary();
   Dictionary().AddEntry(1, {"Fran\xE7"
                             "ais",
                             "French", "Franz\xF6sisch"});

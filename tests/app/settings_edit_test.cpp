@@ -75,8 +75,8 @@ TEST_F(SettingsEditTest, ListingShowsWhatTheKioskUsesAndWhatTheFileHolds) {
   const auto urls = ListSettings(file_, "urls");
   ASSERT_FALSE(urls.empty());
   for (const SettingValue& setting : urls) {
-    EXPECT_STREQ(setting.spec->section, "URLS");
-    EXPECT_EQ(setting.set, std::string(setting.spec->key) == "Blank") << setting.spec->key;
+    EXPECT_STREQ(setting.entry->section, "URLS");
+    EXPECT_EQ(setting.set, std::string(setting.entry->key) == "Blank") << setting.entry->key;
   }
   EXPECT_EQ(urls.front().value, "http://home/");
   EXPECT_THROW(ListSettings(file_, "URL"), SettingRefused);
