@@ -297,7 +297,7 @@ KioskKeyHooks TMainForm::KeyHooks() {
 
 // What the status for the owner reads of the window.
 browser::StatusHooks TMainForm::StatusReporterHooks() {
-  return {[] { return !IsUnlocked(); }, [this] { return ActiveBrowser().Location(); }};
+  return {[] { return !IsUnlocked(); }, [this] { return ActiveBrowser().Location(); }, [this] { return lastInput_; }};
 }
 
 // A minimised or maximised window is put back unless the command may pass.
@@ -498,9 +498,7 @@ KioskMoment TMainForm::CurrentMoment() const {
 }
 
 void TMainForm::OnVisitorInput(GdkEvent* event) {
-  static constexpr GdkEventType kInput[] = {GDK_KEY_PRESS, GDK_BUTTON_PRESS, GDK_MOTION_NOTIFY, GDK_SCROLL,
-                                            GDK_TOUCH_BEGIN};
-  if (std::find(std::begin(kInput), std::end(kInput), event->type) == std::end(kInput)) return;
+  if (!browser::IsPersonsInput(event)) return;
   lastInput_ = std::chrono::steady_clock::now();
   homeRequested_ = false;
 }

@@ -30,11 +30,7 @@ std::int64_t Seconds(Duration duration) {
 
 }  // namespace
 
-StatusReporter::StatusReporter(StatusHooks hooks)
-    : hooks_(std::move(hooks)), inputWatch_([this](GdkEvent* event) {
-        if (IsPersonsInput(event)) lastInput_ = std::chrono::steady_clock::now();
-        return false;
-      }) {}
+StatusReporter::StatusReporter(StatusHooks hooks) : hooks_(std::move(hooks)) {}
 
 void StatusReporter::AnswerOn(MessageSocket& socket) {
   socket.AddQuestion("status", [this] { return StatusLines(Collect()); });
@@ -46,7 +42,7 @@ KioskStatus StatusReporter::Collect() const {
   KioskStatus status;
   status.locked = hooks_.locked();
   status.host = HostOf(Cp1252ToUtf8(hooks_.shownAddress()));
-  status.idleSeconds = Seconds(now - lastInput_);
+  status.idleSeconds = Seconds(now - hooks_.lastInput());
   status.visits = visitCount;
   status.refusals = refusalCount;
   status.rendererRestarts = rendererRestartCount;

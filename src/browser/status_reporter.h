@@ -10,14 +10,14 @@
 
 #include "app/kiosk_status.h"
 #include "platform/message_socket.h"
-#include "ui/event_hooks.h"
 
 namespace orbeta::browser {
 
 // What the reporter asks of the main window.
 struct StatusHooks {
   std::function<bool()> locked;
-  std::function<std::string()> shownAddress;  // Windows-1252
+  std::function<std::string()> shownAddress;                         // Windows-1252
+  std::function<std::chrono::steady_clock::time_point()> lastInput;  // of a visitor
 };
 
 class StatusReporter {
@@ -37,11 +37,9 @@ class StatusReporter {
 
   StatusHooks hooks_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::time_point lastInput_ = started_;
   std::string metricsFile_;
   bool metricsFailed_ = false;  // logged once until a write succeeds again
   sigc::connection metricsTimer_;
-  ScopedEventHook inputWatch_;  // notes the time of every visitor input; takes none
 };
 
 }  // namespace orbeta::browser
