@@ -7,12 +7,35 @@
 
 #include <utility>
 
+#include "browser/local_pages.h"
 #include "browser/page_script.h"
 
 namespace orbeta::browser {
 
 // web_engine.cpp
 WebKitSettings* NewEngineSettings();
+WebKitMemoryPressureSettings* NewWebProcessMemorySettings();  // engine_recovery.cpp
+void ReleaseUnlistedViewChildren();                           // engine_children.cpp
+
+// Data stores kept in memory only: nothing a visitor does reaches the disk.
+WebKitWebContext* NewSessionContext() {
+  g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
+  g_autoptr(WebKitMemoryPressureSettings) memory = NewWebProcessMemorySettings();
+  // Pages whose certificate is not trusted fail to load (guarantee 9).
+  webkit_website_data_manager_set_tls_errors_policy(data, WEBKIT_TLS_ERRORS_POLICY_FAIL);
+  auto* made = WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, "memory-pressure-settings", memory, nullptr));
+  ServeLocalPages(made);
+  return made;
+}
+
+WebKitWebContext* SharedContext() {
+  static WebKitWebContext* context = [] {
+    ReleaseUnlistedViewChildren();
+    return NewSessionContext();
+  }();
+  return context;
+}
 
 extern const char kStartingPage[] = "orbeta://start/";
 
